@@ -1,0 +1,40 @@
+# zu_add_plugin: one VST3 plug-in of the maker, with the settings every
+# deliverable shares. The plug-in target itself gets only the entry file; the
+# product's code lives in its own static library (LIB).
+#
+#   zu_add_plugin(<Target>
+#       PLUGIN_NAME "Tovian Pivlo" VERSION 1.0.3.0 PLUGIN_CODE VP00
+#       LIB <product_lib> ENTRY <entry.cpp> [RESOURCES <lib>])
+
+function(zu_add_plugin target)
+    cmake_parse_arguments(ARG "" "PLUGIN_NAME;VERSION;PLUGIN_CODE;LIB;ENTRY;RESOURCES;DESCRIPTION" "" ${ARGN})
+
+    juce_add_plugin(${target}
+        PRODUCT_NAME "${target}"
+        PLUGIN_NAME "${ARG_PLUGIN_NAME}"
+        DESCRIPTION "${ARG_DESCRIPTION}"
+        VERSION "${ARG_VERSION}"
+        COMPANY_NAME "Tovian Audio"
+        PLUGIN_MANUFACTURER_CODE TVAU
+        PLUGIN_CODE ${ARG_PLUGIN_CODE}
+        FORMATS VST3
+        IS_SYNTH FALSE
+        NEEDS_MIDI_INPUT FALSE
+        NEEDS_MIDI_OUTPUT FALSE
+        IS_MIDI_EFFECT FALSE
+        EDITOR_WANTS_KEYBOARD_FOCUS FALSE
+        VST3_CATEGORIES Fx
+        COPY_PLUGIN_AFTER_BUILD FALSE)
+
+    target_sources(${target} PRIVATE "${ARG_ENTRY}")
+    target_link_libraries(${target}
+        PRIVATE ${ARG_LIB} ${ARG_RESOURCES} zu::framework zu::warnings
+        PUBLIC zu::juce)
+    # The wrapper sources read the JucePlugin_* settings; our code does not.
+    target_compile_definitions(${target} PUBLIC JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=0)
+
+    target_link_options(${target}_VST3 PRIVATE
+        "-Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/ZuPluginExports.map")
+    set_target_properties(${target}_VST3 PROPERTIES
+        LINK_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/ZuPluginExports.map")
+endfunction()

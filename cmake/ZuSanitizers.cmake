@@ -1,0 +1,8 @@
+# Sanitizers apply to every target, JUCE included, so that the whole process
+# shares one configuration.
+
+if(ZU_SANITIZE)
+    string(REPLACE ";" "," _zu_sanitizers "${ZU_SANITIZE}")
+    add_compile_options(-fsanitize=${_zu_sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    add_link_options(-fsanitize=${_zu_sanitizers})
+endif()

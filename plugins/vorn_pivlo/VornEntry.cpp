@@ -1,0 +1,9 @@
+#include <core/ZuProductServices.h>
+#include <core/ZuWrapperType.h>
+
+// The only JUCE wrapper this library is built with is VST3; other wrappers
+// call createPlugInInstance with their own number.
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return createPlugInInstance (zu::wrapperTypeVST3);
+}

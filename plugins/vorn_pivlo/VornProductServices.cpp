@@ -1,0 +1,41 @@
+#include "VornProcessor.h"
+
+#include <VornBinaryData.h>
+#include <core/ZuProductServices.h>
+#include <core/ZuWrapperType.h>
+
+// The identity the framework asks of this deliverable.
+
+juce::AudioProcessor* createPlugInInstance (int wrapperType)
+{
+    // JUCE's AudioProcessor constructor reads the wrapper type of the next
+    // instance from a thread-local; put it back so later instances start clean.
+    struct WrapperTypeScope
+    {
+        explicit WrapperTypeScope (int type) { juce::AudioProcessor::setTypeOfNextNewPlugin (zu::juceWrapperTypeFromNumber (type)); }
+        ~WrapperTypeScope() { juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined); }
+    } scope (wrapperType);
+
+    auto processor = std::make_unique<VornProcessor>();
+    processor->startTimer (50);
+    return processor.release();
+}
+
+juce::String getProductName() { return "VornProcessor"; }
+juce::String getProductVersion() { return "1.0.3.0"; }
+
+const juce::String& getProductKey()
+{
+    static const juce::String key ("Vorn_1");
+    return key;
+}
+
+juce::String getProductManualName() { return "VornProcessor"; }
+juce::String getProductMenuName() { return "VornProcessor"; }
+juce::String getProductUpdateCode() { return "Vorn"; }
+juce::String getProductFeedbackId() { return "Vorn_1"; }
+
+const char* getProductNamedResource (const char* resourceNameUTF8, int& dataSizeInBytes)
+{
+    return VornBinaryData::getNamedResource (resourceNameUTF8, dataSizeInBytes);
+}

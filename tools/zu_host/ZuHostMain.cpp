@@ -1,0 +1,86 @@
+// zu_host: loads VST3 bundles into one process, runs a few blocks through each
+// and prints what it found.
+//
+//   zu_host <bundle.vst3> [<bundle.vst3> ...]
+
+#include "ZuPluginHost.h"
+
+#include <iostream>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+
+void describe (zu::host::HostedPlugin& plugin)
+{
+    auto& d = plugin.description;
+    auto& p = *plugin.instance;
+    std::cout << "plug-in:    " << d.name << "\n"
+              << "vendor:     " << d.manufacturerName << "\n"
+              << "version:    " << d.version << "\n"
+              << "category:   " << d.category << (d.isInstrument ? " (instrument)" : " (effect)") << "\n"
+              << "channels:   " << p.getTotalNumInputChannels() << " in, " << p.getTotalNumOutputChannels() << " out\n"
+              << "latency:    " << p.getLatencySamples() << " samples\n"
+              << "parameters: " << p.getParameters().size() << "\n";
+
+    for (auto* param : p.getParameters())
+        std::cout << "    " << param->getParameterIndex() << " " << param->getName (64) << " = " << param->getCurrentValueAsText() << "\n";
+
+    // A 1 kHz sine at -6 dBFS through a few blocks.
+    juce::AudioBuffer<float> buffer (juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()), blockSize);
+    float peakIn = 0.0f, peakOut = 0.0f;
+    for (int block = 0; block < 16; ++block)
+    {
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            for (int i = 0; i < blockSize; ++i)
+                buffer.setSample (ch, i, 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 1000.0 * (block * blockSize + i) / sampleRate));
+
+        peakIn = juce::jmax (peakIn, buffer.getMagnitude (0, blockSize));
+        zu::host::PluginHost::process (plugin, buffer);
+        peakOut = juce::jmax (peakOut, buffer.getMagnitude (0, blockSize));
+    }
+
+    std::cout << "audio:      16 blocks of " << blockSize << " at " << sampleRate << " Hz, peak in " << peakIn << ", peak out " << peakOut << "\n"
+              << "state:      " << zu::host::PluginHost::getState (plugin).getSize() << " bytes\n\n";
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc < 2)
+    {
+        std::cerr << "usage: zu_host <bundle.vst3> [<bundle.vst3> ...]\n";
+        return 2;
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    zu::host::PluginHost host;
+    std::vector<std::unique_ptr<zu::host::HostedPlugin>> loaded;
+    int failures = 0;
+
+    for (int i = 1; i < argc; ++i)
+    {
+        juce::String error;
+        auto bundle = juce::File::getCurrentWorkingDirectory().getChildFile (argv[i]);
+        std::cout << "bundle:     " << bundle.getFullPathName() << "\n";
+
+        if (auto plugin = host.load (bundle, sampleRate, blockSize, error))
+        {
+            describe (*plugin);
+            loaded.push_back (std::move (plugin));
+        }
+        else
+        {
+            std::cout << "ERROR: " << error << "\n\n";
+            ++failures;
+        }
+    }
+
+    std::cout << loaded.size() << " plug-in(s) loaded in one process\n";
+    for (auto& plugin : loaded)
+        plugin->instance->releaseResources();
+
+    loaded.clear();
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,102 @@
+#include "ZuPluginHost.h"
+
+namespace zu::host
+{
+
+PluginHost::PluginHost() = default;
+PluginHost::~PluginHost() = default;
+
+std::unique_ptr<HostedPlugin> PluginHost::load (const juce::File& bundle,
+                                                double sampleRate,
+                                                int blockSize,
+                                                juce::String& error,
+                                                int numChannels)
+{
+    error.clear();
+    if (! bundle.exists())
+    {
+        error = "no such bundle: " + bundle.getFullPathName();
+        return nullptr;
+    }
+
+    juce::OwnedArray<juce::PluginDescription> found;
+    m_format.findAllTypesForFile (found, bundle.getFullPathName());
+    if (found.isEmpty())
+    {
+        error = "no VST3 plug-in class in " + bundle.getFullPathName();
+        return nullptr;
+    }
+
+    auto hosted = std::make_unique<HostedPlugin>();
+    hosted->description = *found.getFirst();
+    hosted->instance = m_format.createInstanceFromDescription (hosted->description, sampleRate, blockSize, error);
+    if (hosted->instance == nullptr)
+    {
+        if (error.isEmpty())
+            error = "the plug-in could not be created";
+        return nullptr;
+    }
+
+    auto& instance = *hosted->instance;
+    if (numChannels > 0)
+    {
+        auto layout = instance.getBusesLayout();
+        const auto set = juce::AudioChannelSet::canonicalChannelSet (numChannels);
+        if (! layout.inputBuses.isEmpty())
+            layout.inputBuses.getReference (0) = set;
+        if (! layout.outputBuses.isEmpty())
+            layout.outputBuses.getReference (0) = set;
+
+        if (! instance.setBusesLayout (layout))
+        {
+            error = "the plug-in refuses " + juce::String (numChannels) + " channels";
+            return nullptr;
+        }
+    }
+
+    hosted->playHead = std::make_unique<ManualPlayHead>();
+    hosted->playHead->setSampleRate (sampleRate);
+    instance.setPlayHead (hosted->playHead.get());
+    instance.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    instance.prepareToPlay (sampleRate, blockSize);
+    return hosted;
+}
+
+void PluginHost::process (HostedPlugin& plugin, juce::AudioBuffer<float>& buffer)
+{
+    juce::MidiBuffer midi;
+    plugin.instance->processBlock (buffer, midi);
+    plugin.playHead->advance (buffer.getNumSamples());
+}
+
+juce::MemoryBlock PluginHost::getState (HostedPlugin& plugin)
+{
+    juce::MemoryBlock state;
+    plugin.instance->getStateInformation (state);
+    return state;
+}
+
+juce::AudioProcessorParameter* PluginHost::findParameter (HostedPlugin& plugin, const juce::String& name)
+{
+    for (auto* p : plugin.instance->getParameters())
+        if (p->getName (256) == name)
+            return p;
+
+    return nullptr;
+}
+
+bool PluginHost::waitUntil (std::function<bool()> condition, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return condition();
+
+        // Lets the host's own message loop deliver what the plug-ins posted.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+    return true;
+}
+
+} // namespace zu::host
