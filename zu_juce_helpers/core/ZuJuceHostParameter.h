@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+class ZuJuceProcessorBase;
+
+/** The host's view of one normal parameter. JUCE 7 hosts automate parameter
+    objects, not the processor; this object keeps no value of its own and
+    forwards everything to the processor's records and per-id answers, so that
+    a host's value takes the processor's host-set path (no guarded set, no undo
+    step, no echo back to the host) and the default can change at run time.
+
+    Any thread the host chooses may call it, as for any JUCE parameter.
+*/
+class ZuJuceHostParameter : public juce::HostedAudioProcessorParameter
+{
+public:
+    ZuJuceHostParameter (ZuJuceProcessorBase& owner, int id, const juce::String& parameterID, const juce::String& name);
+
+    int getId() const noexcept { return m_id; }
+
+    /** The name the processor declared; getName() asks the processor, which may answer otherwise. */
+    const juce::String& getDeclaredName() const noexcept { return m_name; }
+
+    //==============================================================================
+    juce::String getParameterID() const override { return m_parameterID; }
+    float getValue() const override;
+    void setValue (float newValue) override;
+    float getDefaultValue() const override;
+    juce::String getName (int maximumStringLength) const override;
+    juce::String getLabel() const override { return {}; }
+    juce::String getText (float value, int maximumStringLength) const override;
+    float getValueForText (const juce::String& text) const override;
+    int getNumSteps() const override;
+    bool isAutomatable() const override;
+    bool isMetaParameter() const override;
+
+private:
+    ZuJuceProcessorBase& m_owner;
+    const int m_id;
+    const juce::String m_parameterID;
+    const juce::String m_name;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuJuceHostParameter)
+};
