@@ -257,6 +257,25 @@ public:
     void recallProgramSlot (int slot, int firstId, int endId);
     void pushAutomatableValuesToHost();
 
+    //==============================================================================
+    // State, versions and the default preset.
+    void checkParamMapVersionCompatibility();
+    void checkPersistentParamMapVersion();
+    bool hasOldRegistryDefaults();
+    void deleteOldRegistryDefaults();
+    bool saveDefaultPresetFile();
+    bool loadDefaultPresetFile();
+    bool loadFoundDefaultPreset();
+
+    /** The current preset record's folder (in its kept, escaped form) and name. */
+    juce::String getPresetFolderName() const;
+    juce::String getPresetName() const;
+
+    /** Points the current preset record at a folder (escaped form) and name. */
+    void setPresetLocation (const juce::String& folderName, const juce::String& name);
+
+    bool usesPresetFiles() const noexcept { return m_usePresetFiles; }
+
     /** Performs an action on the UndoManager under the undo lock. */
     bool performUndoable (juce::UndoableAction* action);
 

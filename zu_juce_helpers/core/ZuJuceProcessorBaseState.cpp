@@ -94,12 +94,7 @@ void ZuJuceProcessorBase::saveAsDefault()
         writeProductFloat ("ZJDEFAULT " + getParameterName (id), getParameterRecord (id).value);
 }
 
-bool ZuJuceProcessorBase::loadFirstPreset() { return false; }
-bool ZuJuceProcessorBase::loadPreset (const juce::String&, const juce::String&) { return false; }
-bool ZuJuceProcessorBase::readCurrentPresetFile() { return false; }
-bool ZuJuceProcessorBase::applyCurrentPreset() { return false; }
-bool ZuJuceProcessorBase::selectNextPreset() { return false; }
-bool ZuJuceProcessorBase::selectPreviousPreset() { return false; }
-bool ZuJuceProcessorBase::loadNextPreset() { return false; }
-bool ZuJuceProcessorBase::loadPreviousPreset() { return false; }
-bool ZuJuceProcessorBase::isPresetModified() { return false; }
+void ZuJuceProcessorBase::checkParamMapVersionCompatibility() {}
+void ZuJuceProcessorBase::checkPersistentParamMapVersion() {}
+bool ZuJuceProcessorBase::hasOldRegistryDefaults() { return false; }
+void ZuJuceProcessorBase::deleteOldRegistryDefaults() {}
