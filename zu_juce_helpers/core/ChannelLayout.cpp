@@ -1,7 +1,9 @@
 #include "core/ChannelLayout.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
+#include <limits>
 
 namespace
 {
@@ -351,6 +353,8 @@ ChannelLayout ambisonic3rdOrderLayout() { return layoutOfRange (Type::ambisonicA
 
 ChannelLayout discreteLayout (int numChannels)
 {
+    // Keeps the last type number inside int.
+    numChannels = std::min (numChannels, std::numeric_limits<int>::max() - Type::discreteChannel0);
     return layoutOfRange (Type::discreteChannel0, Type::discreteChannel0 + numChannels - 1);
 }
 
