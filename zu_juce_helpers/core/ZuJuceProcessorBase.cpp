@@ -1,5 +1,6 @@
 #include "core/ZuJuceProcessorBase.h"
 
+#include "core/ChannelLayout.h"
 #include "core/ZuJuceHostParameter.h"
 #include "core/ZuJuceUndoableAction.h"
 #include "core/ZuLogFiles.h"
@@ -32,8 +33,8 @@ void debugOutput (const juce::String& text)
 //==============================================================================
 ZuJuceProcessorBase::ZuJuceProcessorBase()
     : juce::AudioProcessor (BusesProperties()
-                                .withInput ("Input1", juce::AudioChannelSet::canonicalChannelSet (2), true)
-                                .withOutput ("Output1", juce::AudioChannelSet::canonicalChannelSet (2), true))
+                                .withInput ("Input1", canonicalLayout (2).toAudioChannelSet(), true)
+                                .withOutput ("Output1", canonicalLayout (2).toAudioChannelSet(), true))
 {
     for (auto& slot : m_programs)
         slot.reset();
