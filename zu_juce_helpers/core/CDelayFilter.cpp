@@ -1,0 +1,3 @@
+#include "core/CDelayFilter.h"
+
+template class CDelayFilter<float>;
