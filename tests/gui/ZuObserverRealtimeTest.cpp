@@ -17,6 +17,18 @@
 using zu::test::dbOf;
 using zu::test::makeConstant;
 
+// The sanitizers bring their own operator new, which cannot be replaced twice.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZU_COUNT_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ZU_COUNT_ALLOCATIONS 0
+#endif
+#endif
+#ifndef ZU_COUNT_ALLOCATIONS
+#define ZU_COUNT_ALLOCATIONS 1
+#endif
+
 //==============================================================================
 // A minimal allocation counter: this binary's global operator new counts the
 // allocations that the current thread makes inside a ScopedAllocationCount.
@@ -25,6 +37,7 @@ namespace
 thread_local int countingDepth = 0;
 thread_local long allocationCount = 0;
 
+#if ZU_COUNT_ALLOCATIONS
 void* allocate (std::size_t size)
 {
     if (countingDepth > 0)
@@ -48,6 +61,8 @@ void* allocateAligned (std::size_t size, std::align_val_t alignment)
     throw std::bad_alloc();
 }
 
+#endif
+
 class ScopedAllocationCount
 {
 public:
@@ -66,7 +81,11 @@ private:
 };
 } // namespace
 
-void* operator new (std::size_t size) { return allocate (size); }
+#if ZU_COUNT_ALLOCATIONS
+void* operator new (std::size_t size)
+{
+    return allocate (size);
+}
 void* operator new[] (std::size_t size) { return allocate (size); }
 void* operator new (std::size_t size, std::align_val_t alignment) { return allocateAligned (size, alignment); }
 void* operator new[] (std::size_t size, std::align_val_t alignment) { return allocateAligned (size, alignment); }
@@ -78,10 +97,14 @@ void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
 void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+#endif
 
 //==============================================================================
 TEST (ZuObserverRealtimeTest, CounterSeesAnAllocation)
 {
+    if (! ZU_COUNT_ALLOCATIONS)
+        GTEST_SKIP() << "allocations are not counted under a sanitizer";
+
     ScopedAllocationCount counter;
     auto* p = new std::vector<float> (512);
     delete p;
@@ -90,6 +113,9 @@ TEST (ZuObserverRealtimeTest, CounterSeesAnAllocation)
 
 TEST (ZuObserverRealtimeTest, ProcessAndReadNeverAllocate)
 {
+    if (! ZU_COUNT_ALLOCATIONS)
+        GTEST_SKIP() << "allocations are not counted under a sanitizer";
+
     // Built before counting: both kinds, every selector they know.
     const int selectors[] = { -1, 0, 1, 3, 11, 12, ZuJuceObserverLevelMeter::channelMid, ZuJuceObserverLevelMeter::channelSide, ZuJuceObserverLevelMeter::channelAll };
     std::vector<ZuJuceObserver::Ptr> observers;

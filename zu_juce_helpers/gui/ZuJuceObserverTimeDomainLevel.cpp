@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+static_assert (std::atomic<float>::is_always_lock_free && std::atomic<juce::int64>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+               "the audio thread must never wait on a lock hidden inside an atomic");
+
 namespace
 {
 constexpr auto relaxed = std::memory_order_relaxed;
