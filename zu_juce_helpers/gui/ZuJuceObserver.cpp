@@ -1,0 +1,3 @@
+#include "gui/ZuJuceObserver.h"
+
+ZuJuceObserver::~ZuJuceObserver() = default;
