@@ -2,6 +2,7 @@
 // feed and a read running at once on two threads (run under the tsan preset
 // for the proof that the hand-over is race-free).
 
+#include "ZuAllocationCounter.h"
 #include "ZuObserverTestSupport.h"
 
 #include <gui/ZuJuceObserverRmsMeter.h>
@@ -17,105 +18,17 @@
 using zu::test::dbOf;
 using zu::test::makeConstant;
 
-// The sanitizers bring their own operator new, which cannot be replaced twice.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define ZU_COUNT_ALLOCATIONS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define ZU_COUNT_ALLOCATIONS 0
-#endif
-#endif
-#ifndef ZU_COUNT_ALLOCATIONS
-#define ZU_COUNT_ALLOCATIONS 1
-#endif
-
-//==============================================================================
-// A minimal allocation counter: this binary's global operator new counts the
-// allocations that the current thread makes inside a ScopedAllocationCount.
-namespace
-{
-thread_local int countingDepth = 0;
-thread_local long allocationCount = 0;
-
-#if ZU_COUNT_ALLOCATIONS
-void* allocate (std::size_t size)
-{
-    if (countingDepth > 0)
-        ++allocationCount;
-
-    if (auto* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-
-    throw std::bad_alloc();
-}
-
-void* allocateAligned (std::size_t size, std::align_val_t alignment)
-{
-    if (countingDepth > 0)
-        ++allocationCount;
-
-    const auto align = (std::size_t) alignment;
-    if (auto* p = std::aligned_alloc (align, (size + align - 1) / align * align))
-        return p;
-
-    throw std::bad_alloc();
-}
-
-#endif
-
-class ScopedAllocationCount
-{
-public:
-    ScopedAllocationCount()
-        : m_start (allocationCount)
-    {
-        ++countingDepth;
-    }
-
-    ~ScopedAllocationCount() { --countingDepth; }
-
-    long count() const { return allocationCount - m_start; }
-
-private:
-    long m_start;
-};
-} // namespace
-
-#if ZU_COUNT_ALLOCATIONS
-void* operator new (std::size_t size)
-{
-    return allocate (size);
-}
-void* operator new[] (std::size_t size) { return allocate (size); }
-void* operator new (std::size_t size, std::align_val_t alignment) { return allocateAligned (size, alignment); }
-void* operator new[] (std::size_t size, std::align_val_t alignment) { return allocateAligned (size, alignment); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-#endif
-
 //==============================================================================
 TEST (ZuObserverRealtimeTest, CounterSeesAnAllocation)
 {
-    if (! ZU_COUNT_ALLOCATIONS)
-        GTEST_SKIP() << "allocations are not counted under a sanitizer";
-
-    ScopedAllocationCount counter;
+    zu::test::ZuAllocationCounter counter;
     auto* p = new std::vector<float> (512);
     delete p;
-    EXPECT_EQ (counter.count(), 2);
+    EXPECT_EQ (counter.getAllocations(), 2);
 }
 
 TEST (ZuObserverRealtimeTest, ProcessAndReadNeverAllocate)
 {
-    if (! ZU_COUNT_ALLOCATIONS)
-        GTEST_SKIP() << "allocations are not counted under a sanitizer";
-
     // Built before counting: both kinds, every selector they know.
     const int selectors[] = { -1, 0, 1, 3, 11, 12, ZuJuceObserverLevelMeter::channelMid, ZuJuceObserverLevelMeter::channelSide, ZuJuceObserverLevelMeter::channelAll };
     std::vector<ZuJuceObserver::Ptr> observers;
@@ -135,7 +48,7 @@ TEST (ZuObserverRealtimeTest, ProcessAndReadNeverAllocate)
 
     long allocations = 0;
     {
-        ScopedAllocationCount counter;
+        zu::test::ZuAllocationCounter counter;
         // 40 blocks of 512: several RMS windows complete, some mid-block.
         for (int n = 0; n < 40; ++n)
         {
@@ -148,7 +61,7 @@ TEST (ZuObserverRealtimeTest, ProcessAndReadNeverAllocate)
         }
         for (auto& observer : observers)
             observer->reset();
-        allocations = counter.count();
+        allocations = counter.getAllocations();
     }
 
     EXPECT_EQ (allocations, 0);
