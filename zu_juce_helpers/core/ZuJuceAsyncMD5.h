@@ -49,7 +49,8 @@ public:
     /** Stops the thread (a running job stops at its next read; at most 10 s) and drops the queued jobs. */
     ~ZuJuceAsyncMD5() override;
 
-    /** Queues a job for the whole stream, which the object now owns; a null stream is ignored. */
+    /** Queues a job for the whole stream, which the object now owns; a null stream is ignored.
+        Never waits for a digest; it may wait a moment for a worker that is just ending. */
     void addJob (std::unique_ptr<juce::InputStream> stream);
 
     /** The digest of the last finished job; all zeros before. */
