@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace
@@ -145,4 +146,84 @@ TEST (ZuRegistryTest, AFailedWriteIsReportedAndLeavesTheMachineHiveAlone)
 
     zu::platform::SettingsValue v;
     EXPECT_EQ (zu::platform::readSettingsValue (zu::platform::SettingsHive::localMachine, "Tovian Audio\\Unwritable", "v", v), zu::platform::SettingsStatus::keyMissing);
+}
+
+TEST (ZuRegistryTest, DeleteFailuresOtherThanAMissingKey)
+{
+    namespace fs = std::filesystem;
+    using zu::platform::SettingsHive;
+
+    // A folder where a key keeps its lock file: the key opens, the deletion fails.
+    const auto blockDeletion = [] (SettingsHive hive, const char* key) {
+        const auto lock = fs::path (zu::platform::settingsHiveFolder (hive)) / key / "values.lock";
+        fs::remove (lock);
+        fs::create_directories (lock);
+    };
+
+    ASSERT_TRUE (writeRegistryFloat ("Tovian Audio\\UserLocked", "v", 1.0f));
+    blockDeletion (SettingsHive::currentUser, "tovian audio/userlocked");
+    EXPECT_EQ (deleteRegistryValue ("Tovian Audio\\UserLocked", "v"), -2);
+
+    ASSERT_TRUE (writeRegistryFloat ("Tovian Audio\\MachineLocked", "v", 1.0f));
+    blockDeletion (SettingsHive::localMachine, "tovian audio/machinelocked");
+    EXPECT_EQ (deleteRegistryValue ("Tovian Audio\\MachineLocked", "v"), -4);
+
+    zu::platform::SettingsValue v;
+    EXPECT_EQ (zu::platform::readSettingsValue (SettingsHive::currentUser, "Tovian Audio\\MachineLocked", "v", v), zu::platform::SettingsStatus::valueMissing)
+        << "gone from the user's hive before the machine's failed";
+}
+
+TEST (ZuRegistryTest, RoundTripsOfEveryKind)
+{
+    const juce::uint8 minusTwo[] = { 0xfe, 0xff, 0xff, 0xff };
+    ASSERT_TRUE (writeRegistryValue ("Tovian Audio", "Signed", minusTwo, 4, ZuRegistryType::int32));
+    EXPECT_EQ (readCompanySettingInt ("Signed"), -2);
+
+    ASSERT_TRUE (writeRegistryString ("Tovian Audio", "ISVENUEVERSION", "1"));
+    EXPECT_EQ (readCompanySettingString ("ISVENUEVERSION"), "1");
+
+    ASSERT_TRUE (writeProductString ("Empty", ""));
+    juce::MemoryBlock raw;
+    ASSERT_TRUE (readProductValueRaw ("Empty", raw));
+    EXPECT_EQ (raw.getSize(), 1u) << "just the terminating zero";
+    EXPECT_EQ (readProductString ("Empty"), "");
+
+    // Overwriting a value replaces its bytes and size entirely.
+    ASSERT_TRUE (writeProductString ("Changing", "a longer text"));
+    ASSERT_TRUE (writeProductFloat ("Changing", 0.25f));
+    ASSERT_TRUE (readProductValueRaw ("Changing", raw));
+    EXPECT_EQ (bytesOf (raw), (std::vector<juce::uint8> { 0x00, 0x00, 0x80, 0x3e }));
+
+    for (auto* name : { "Signed", "ISVENUEVERSION" })
+        EXPECT_EQ (deleteRegistryValue ("Tovian Audio", name), 1);
+    for (auto* name : { "Empty", "Changing" })
+        EXPECT_EQ (deleteProductValue (name), 1);
+}
+
+TEST (ZuRegistryTest, ConcurrentReadsEachGetTheirOwnValue)
+{
+    // Reads on several threads at once must never see each other's data.
+    const juce::String shortText ("short"), longText (juce::String::repeatedString ("long value ", 100));
+    ASSERT_TRUE (writeProductString ("ShortText", shortText));
+    ASSERT_TRUE (writeProductString ("LongText", longText));
+
+    std::atomic<int> wrong { 0 };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back ([&, t] {
+            for (int i = 0; i < 100; ++i)
+            {
+                const bool readShort = ((i + t) % 2) == 0;
+                const auto text = readProductString (readShort ? "ShortText" : "LongText");
+                if (text != (readShort ? shortText : longText))
+                    ++wrong;
+            }
+        });
+
+    for (auto& thread : threads)
+        thread.join();
+
+    EXPECT_EQ (wrong.load(), 0);
+    EXPECT_EQ (deleteProductValue ("ShortText"), 1);
+    EXPECT_EQ (deleteProductValue ("LongText"), 1);
 }
