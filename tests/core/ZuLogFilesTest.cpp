@@ -85,7 +85,7 @@ TEST_F (ZuProcessLogTest, HeaderNamesProductSystemHostAndBuild)
         EXPECT_EQ (match[1].str(), c.text);
         EXPECT_EQ (match[2].str(), JUCE_DEBUG ? "DEBUG" : "RELEASE");
         EXPECT_EQ (match[4].str(), std::to_string (sizeof (void*) * 8));
-        EXPECT_EQ (match[5].str(), juce::File::getSpecialLocation (juce::File::hostApplicationPath).getFileNameWithoutExtension().toStdString());
+        EXPECT_EQ (match[5].str(), "zu_core_services_tests") << "the host is this test program";
         EXPECT_EQ (match[6].str(), getMachineName().toStdString());
     }
 }
