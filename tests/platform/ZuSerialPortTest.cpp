@@ -1,69 +1,21 @@
+#include "ZuPseudoTerminal.h"
+
 #include <zu_platform/ZuSerialPort.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
 
 using namespace zu::platform;
+using zu::test::PseudoTerminal;
 
 namespace
 {
-/** A pseudo-terminal pair: the port under test opens the slave, the test plays the device on the master. */
-class PseudoTerminal
-{
-public:
-    PseudoTerminal()
-    {
-        m_master = ::posix_openpt (O_RDWR | O_NOCTTY);
-        if (m_master < 0 || ::grantpt (m_master) != 0 || ::unlockpt (m_master) != 0)
-            return;
-
-        if (const char* name = ::ptsname (m_master))
-            m_slavePath = name;
-    }
-
-    ~PseudoTerminal() { closeMaster(); }
-
-    bool isValid() const { return m_master >= 0 && ! m_slavePath.empty(); }
-    const std::string& slavePath() const { return m_slavePath; }
-
-    void send (const std::string& bytes) { ASSERT_EQ (::write (m_master, bytes.data(), bytes.size()), (ssize_t) bytes.size()); }
-
-    /** Whatever arrives within the wait (bytes written by the slave side). */
-    std::string receive (int waitMs = 1000)
-    {
-        std::string result;
-        pollfd p { m_master, POLLIN, 0 };
-        while (::poll (&p, 1, result.empty() ? waitMs : 50) > 0)
-        {
-            char buffer[64];
-            const auto n = ::read (m_master, buffer, sizeof (buffer));
-            if (n <= 0)
-                break;
-            result.append (buffer, (size_t) n);
-        }
-        return result;
-    }
-
-    void closeMaster()
-    {
-        if (m_master >= 0)
-            ::close (m_master);
-        m_master = -1;
-    }
-
-private:
-    int m_master = -1;
-    std::string m_slavePath;
-};
-
 /** The set-up the device class gives a port: reads return at once, 115200 8N1, raw. */
 bool setUp (SerialPort& port)
 {
@@ -129,7 +81,7 @@ TEST_F (ZuSerialPortTest, TalksRawBytesBothWaysThroughAPseudoTerminal)
     EXPECT_EQ (n, 0);
 
     // No line-end translation either way, no echo.
-    m_pty.send ("\r\nA\x7f");
+    ASSERT_TRUE (m_pty.send ("\r\nA\x7f"));
     EXPECT_EQ (readAll (*m_port), std::string ("\r\nA\x7f"));
 
     int written = 0;
