@@ -25,12 +25,6 @@ namespace
 std::atomic<long> numAllocations { 0 };
 thread_local bool isCounting = false;
 
-void countAllocation()
-{
-    if (isCounting)
-        ++numAllocations;
-}
-
 /** Counts the allocations of this thread while it exists. */
 struct AllocationCounter
 {
@@ -45,6 +39,15 @@ struct AllocationCounter
 } // namespace
 
 #if ZU_COUNT_ALLOCATIONS
+namespace
+{
+void countAllocation()
+{
+    if (isCounting)
+        ++numAllocations;
+}
+} // namespace
+
 // glibc's own allocator, under the names it exports for this purpose.
 extern "C" void* __libc_malloc (size_t);
 extern "C" void* __libc_calloc (size_t, size_t);
