@@ -10,6 +10,8 @@
     Only the ownership lives here: a derived buffer fills the levels as its
     cascade needs them, and destruction frees every level and the further
     buffer. Nothing in the framework derives from it yet.
+
+    No lock: it belongs to one thread at a time, like any buffer its owner fills.
 */
 class CCascadedMipMapBuffer
 {
