@@ -31,10 +31,12 @@ void debugOutput (const juce::String& text)
 } // namespace
 
 //==============================================================================
-ZuJuceProcessorBase::ZuJuceProcessorBase()
+ZuJuceProcessorBase::ZuJuceProcessorBase (const ZuClock& clock)
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input1", canonicalLayout (2).toAudioChannelSet(), true)
-                                .withOutput ("Output1", canonicalLayout (2).toAudioChannelSet(), true))
+                                .withOutput ("Output1", canonicalLayout (2).toAudioChannelSet(), true)),
+      m_clock (clock),
+      m_profiler (clock)
 {
     for (auto& slot : m_programs)
         slot.reset();
@@ -50,6 +52,9 @@ ZuJuceProcessorBase::ZuJuceProcessorBase()
     m_wrapperTypeText = zu::wrapperTypeText (m_wrapperTypeNumber);
 
     disableNonMainBuses();
+
+    m_latencyDelay.setNumChannels (getNumChannels());
+    m_latencyDelay.setDelay (getLatencySamples());
 
     m_supportLogger = openSupportLog();
     openProcessLog (m_wrapperTypeNumber);
@@ -522,7 +527,9 @@ int ZuJuceProcessorBase::requestTimerPreHook() noexcept
 
 void ZuJuceProcessorBase::timerCallback()
 {
-    // TODO profiler item "Processor_timerCallback"
+    // Stopped also when a product hook throws.
+    const ZuJuceProfilerItem::ScopedMeasurement measurement (m_profiler.getItem (ZuJuceProfiler::timerCallbackItem));
+
     if (m_timerPreHookRequests.load() != 0 && timerPreHook())
     {
         int expected = m_timerPreHookRequests.load();

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/AudioBufferDelay.h"
+#include "core/CDelayFilter.h"
+#include "core/ZuClock.h"
 #include "core/ZuJuceChannelUser.h"
 #include "core/ZuJuceDispatchHandler.h"
 #include "core/ZuJuceParamValue.h"
+#include "core/ZuJuceProfiler.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -38,6 +42,7 @@ class ZuJuceProcessorBase : public juce::AudioProcessor,
                             public juce::Timer,
                             public juce::UndoManager,
                             public ZuJuceChannelUser,
+                            public CDelayFilter<float>,
                             public ZuJuceDispatchHandler::Listener
 {
 public:
@@ -64,8 +69,13 @@ public:
     static constexpr float defaultChangeEpsilon = 1.0e-5f;
     static constexpr int maxSetRecursion = 256;
 
-    ZuJuceProcessorBase();
+    /** @param clock what the profiler and the CPU-load histogram measure with
+                     (tests pass their own); must outlive the processor. */
+    explicit ZuJuceProcessorBase (const ZuClock& clock = ZuClock::getDefault());
     ~ZuJuceProcessorBase() override;
+
+    // The delay line base has a reset() of its own; the processor's is JUCE's.
+    using juce::AudioProcessor::reset;
 
     //==============================================================================
     // juce::AudioProcessor
@@ -276,6 +286,11 @@ public:
 
     bool usesPresetFiles() const noexcept { return m_usePresetFiles; }
 
+    //==============================================================================
+    // Routing: the layout of a Routing index for a channel count (-1: the current count).
+    int resolveRoutingIndex (int index, int channels);
+    int getRememberedRouting (int channels);
+
     /** Performs an action on the UndoManager under the undo lock. */
     bool performUndoable (juce::UndoableAction* action);
 
@@ -286,6 +301,16 @@ public:
     int getTimerPreHookRequests() const noexcept { return m_timerPreHookRequests.load(); }
 
     void clearCpuHistogram();
+
+    //==============================================================================
+    // The per-block frame's play-head reading (audio thread; also the offline hooks).
+    void updatePlayHead (const juce::AudioBuffer<float>* buffer);
+    void updateOfflinePosition (const juce::AudioBuffer<float>* buffer);
+
+    /** The time as timecode text in the current frame-rate type, with the type's name. */
+    juce::String getTimecodeText();
+
+    ZuJuceProfiler& getProfiler() noexcept { return m_profiler; }
 
     //==============================================================================
     // juce::Timer: every 50 ms on the message thread (started by the creation function).
@@ -309,6 +334,11 @@ public:
     ZuJuceParamSnapshot& getLoadedValues() noexcept { return m_loadedValues; }
     const int* getCpuHistogram() const noexcept { return m_cpuHistogram; }
     juce::int64 getTimeInSamples() const noexcept { return m_timeInSamples; }
+    double getTimeInSeconds() const noexcept { return m_timeInSeconds; }
+    double getPredictedTime() const noexcept { return m_predictedTime; }
+    bool isFrameRateKnown() const noexcept { return m_frameRateKnown; }
+    bool hasPositionJumped() const noexcept { return m_positionJump; }
+    const AudioBufferDelay& getLatencyDelay() const noexcept { return m_latencyDelay; }
     bool isHostPlaying() const noexcept { return m_hostPlaying; }
     int getCurrentBlockSize() const noexcept { return m_currentBlockSize; }
     juce::uint64 getProcessedSampleCount() const noexcept { return m_processedSamples; }
@@ -341,6 +371,9 @@ private:
     ZuJuceHostParameter* getHostParameter (int id) const noexcept;
     bool isNormalId (int id) const noexcept { return id >= 0 && id < m_numNormalParameters; }
     void reportRecursion();
+    static int vst3DeliveredRouting (int channels);
+    void alignLatencyDelay();
+    void copyMonoInputToStereo (juce::AudioBuffer<float>& buffer);
 
     //==============================================================================
     bool m_pluginDisabled = false;
@@ -374,6 +407,7 @@ private:
     bool m_stateLoaded = false;
     juce::MemoryBlock m_keptPreviousState;
     std::atomic<bool> m_hostPlaying { false };
+    AudioBufferDelay m_latencyDelay;
     bool m_request105Flag = true;
     int m_offlineState = offlineNever;
     juce::CriticalSection m_undoLock;
@@ -388,10 +422,20 @@ private:
     bool m_positionJump = false;
     int m_wrapperTypeNumber = 0;
     juce::String m_wrapperTypeText;
+    const ZuClock& m_clock;
+    ZuJuceProfiler m_profiler;
     std::unique_ptr<juce::FileLogger> m_supportLogger;
     int m_currentBlockSize = 0;
     int m_cpuHistogram[cpuHistogramBins] {};
     bool m_offlineProcessing = false;
+
+    // Lines the info overlay shows while the flag is set; nothing in the framework adds any.
+    static constexpr int debugLineCount = 20;
+    char m_debugLines[debugLineCount][257] {};
+    juce::int64 m_debugLineStamps[debugLineCount] {};
+    int m_debugLineCount = 0;
+    int m_debugLineStart = 0;
+    bool m_showDebugLines = false;
 
     juce::Array<ZuJuceHostParameter*> m_hostParameters;
 
