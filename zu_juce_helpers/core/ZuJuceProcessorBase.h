@@ -340,6 +340,11 @@ public:
     bool hasPositionJumped() const noexcept { return m_positionJump; }
     const AudioBufferDelay& getLatencyDelay() const noexcept { return m_latencyDelay; }
     bool isHostPlaying() const noexcept { return m_hostPlaying; }
+
+    /** True when the last block's play head answered a position with the
+        transport stopped (false before any block, or without a play head).
+        Written on the audio thread; any thread may read it. */
+    bool isTransportStopped() const noexcept { return m_transportStopped; }
     int getCurrentBlockSize() const noexcept { return m_currentBlockSize; }
     juce::uint64 getProcessedSampleCount() const noexcept { return m_processedSamples; }
     float getChangeEpsilon() const noexcept { return m_changeEpsilon; }
@@ -407,6 +412,7 @@ private:
     bool m_stateLoaded = false;
     juce::MemoryBlock m_keptPreviousState;
     std::atomic<bool> m_hostPlaying { false };
+    std::atomic<bool> m_transportStopped { false };
     AudioBufferDelay m_latencyDelay;
     bool m_request105Flag = true;
     int m_offlineState = offlineNever;

@@ -131,6 +131,7 @@ void ZuJuceProcessorBase::updatePlayHead (const juce::AudioBuffer<float>* buffer
 
     if (position.hasValue())
         m_hostPlaying = position->getIsPlaying();
+    m_transportStopped = position.hasValue() && ! position->getIsPlaying();
 
     if (! position.hasValue() || ! position->getIsPlaying())
     {
