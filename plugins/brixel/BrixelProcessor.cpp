@@ -1,30 +1,426 @@
 #include "BrixelProcessor.h"
 
+#include <core/ChannelLayout.h>
+#include <core/ZuHost.h>
+#include <core/ZuRegistry.h>
+#include <core/ZuRoutingLayouts.h>
+#include <core/ZuTimecode.h>
+
+#include <cmath>
+
+namespace
+{
+/** The choice index of a value (index / 1000), 0 for a value that is not a number. */
+int choiceIndexOf (float value) noexcept
+{
+    return std::isfinite (value) ? zuChoiceIndex (value) : 0;
+}
+
+juce::String onOff (float value)
+{
+    // A value that is not a number is not 0 either.
+    return value != 0.0f ? "On" : "Off";
+}
+
+bool isBetween (int id, int first, int last) noexcept { return id >= first && id <= last; }
+
+/** A pulse of a momentary button ends: back to 0 after being pressed. */
+bool isRelease (const ZuJuceParamValue& record) noexcept
+{
+    return record.value == 0.0f && record.previous > 0.0f;
+}
+
+int cachedHostType()
+{
+    static const int type = getHostType();
+    return type;
+}
+
+bool cachedIsHostProTools()
+{
+    static const bool proTools = isHostProTools();
+    return proTools;
+}
+} // namespace
+
+//==============================================================================
 BrixelProcessor::BrixelProcessor()
-    : juce::AudioProcessor (BusesProperties()
-                                .withInput ("Input1", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output1", juce::AudioChannelSet::stereo(), true))
 {
+    m_usePresetFiles = false;
+    m_numNormalParameters = brixelNumNormalParameters;
+    m_numPersistentParameters = brixelNumPersistentParameters;
+    m_numTransientParameters = brixelNumTransientParameters;
+
+    for (auto& p : brixelNormalParameters)
+        initParameter (p.name, p.id, p.defaultValue);
+    for (auto& p : brixelPersistentParameters)
+        initPersistentParameter (p.idString, p.id, p.defaultValue);
+    for (auto& p : brixelTransientParameters)
+        initTransientParameter (p.idString, p.id, p.defaultValue);
+
+    m_isVenueVersion = readCompanySettingString ("ISVENUEVERSION") == "1";
+
+    createObservers();
+
+    loadDefaultPreset();
+
+    if (m_nameUserPrograms)
+    {
+        for (int slot = m_firstUserProgram; slot < numProgramSlots; ++slot)
+        {
+            auto& program = getProgramSlot (slot);
+            snapshotParameterValues (program);
+            program.name = "User" + juce::String (slot - m_firstUserProgram + 1).paddedLeft ('0', 2);
+            program.flags = -1;
+        }
+        m_numUserPrograms = numProgramSlots - m_firstUserProgram;
+    }
+
+    copyProgramSlot (getAlternateProgram(), getProgramSlot (getCurrentProgram()));
+    notifyAllParameters();
+    onConstructed();
 }
 
-BrixelProcessor::~BrixelProcessor() = default;
-
-const juce::String BrixelProcessor::getName() const { return "Tovian Brixel"; }
-
-void BrixelProcessor::prepareToPlay (double, int) {}
-
-void BrixelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+BrixelProcessor::~BrixelProcessor()
 {
-    for (int ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels(); ++ch)
-        buffer.clear (ch, 0, buffer.getNumSamples());
+    stopTimer();
+    releaseObservers();
 }
 
+//==============================================================================
 bool BrixelProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
-    // Mono or stereo, same in and out; no audio only without an input bus.
-    const int ins = layouts.getMainInputChannels();
-    const int outs = layouts.getMainOutputChannels();
-    if (ins == 0 && outs == 0)
-        return layouts.inputBuses.isEmpty();
-    return ins == outs && (ins == 1 || ins == 2);
+    auto channelsOf = [] (const juce::Array<juce::AudioChannelSet>& buses) {
+        return buses.isEmpty() ? 0 : ChannelLayout::fromAudioChannelSet (buses.getReference (0)).layoutSize();
+    };
+
+    const bool hasInputBus = ! layouts.inputBuses.isEmpty();
+    const int ins = channelsOf (layouts.inputBuses);
+    const int outs = channelsOf (layouts.outputBuses);
+
+    // Mono or stereo, the same in and out; no audio at all only without an input bus.
+    if (ins != outs)
+        return false;
+    return hasInputBus ? (ins == 1 || ins == 2) : true;
+}
+
+//==============================================================================
+// Parameter texts and per-id answers
+
+const juce::String BrixelProcessor::getParameterName (int id)
+{
+    auto* p = findBrixelParameter (id);
+    return p != nullptr ? p->name : "";
+}
+
+const juce::String BrixelProcessor::getParameterText (int id)
+{
+    return getValueText (id, getParameterRecord (id).value);
+}
+
+juce::String BrixelProcessor::getParameterTextForValue (int id, float value)
+{
+    return getValueText (id, value);
+}
+
+int BrixelProcessor::getTimecodeTypeForText()
+{
+    // As getTimecodeFrameRateType(), but a text never repairs the parameter.
+    const int type = choiceIndexOf (getParameterRecord (BrixelParam::timecodeFramerate).value);
+    if (type < zuNumTimecodeTypes)
+        return type;
+
+    const int fallback = choiceIndexOf (getParameterRecord (BrixelParam::timecodeFramerateDefault).value);
+    return fallback < zuNumTimecodeTypes ? fallback : 6;
+}
+
+juce::String BrixelProcessor::getValueText (int id, float value)
+{
+    switch (id)
+    {
+        case BrixelParam::routing:
+            return routingLayoutName (resolveRoutingIndex (choiceIndexOf (value), -1));
+        case BrixelParam::timecodeFramerate:
+        {
+            const int type = choiceIndexOf (value);
+            return getTimecodeFrameRateName (type < zuNumTimecodeTypes ? type : getTimecodeTypeForText());
+        }
+        case BrixelParam::timecodeFramerateDefault:
+            return getTimecodeFrameRateName (getTimecodeTypeForText());
+        case BrixelParam::paramMapVersion:
+            return juce::String (getParamMapVersion());
+        case BrixelParam::persistentParamMapVersion:
+            return juce::String (getPersistentParamMapVersion());
+        case BrixelParam::routingDefault:
+        case BrixelParam::routingDefault71:
+        case BrixelParam::routingDefault712:
+        case BrixelParam::routingDefault714:
+            return routingLayoutName (choiceIndexOf (value));
+        case BrixelParam::timecodeSupport:
+        {
+            const int index = choiceIndexOf (value);
+            return juce::isPositiveAndBelow (index, TIMECODE_SUPPORT_CHOICES.size()) ? TIMECODE_SUPPORT_CHOICES[index] : juce::String();
+        }
+        case BrixelParam::pivloGain:
+        {
+            auto text = juce::String ((value - 0.5f) * 2.0f * 10.0f, 1);
+            if (text == "-0.0")
+                text = "0.0";
+            return text + "dB";
+        }
+        case BrixelParam::toggleAB:
+        case BrixelParam::exportSupport:
+        case BrixelParam::automationOverride:
+        case BrixelParam::showBaseMenu:
+        case BrixelParam::undo:
+        case BrixelParam::redo:
+        case BrixelParam::ab:
+        case BrixelParam::aToB:
+        case BrixelParam::showProfiling:
+        case BrixelParam::resetToPreset:
+        case BrixelParam::toggleXY:
+        case BrixelParam::test:
+        case BrixelParam::choose:
+        case BrixelParam::endTest:
+        case BrixelParam::reveal:
+        case BrixelParam::resume:
+            return onOff (value);
+        default:
+            return juce::String (value, 2);
+    }
+}
+
+int BrixelProcessor::getParameterNumSteps (int) { return 0x7fffffff; }
+
+bool BrixelProcessor::isParameterAutomatable (int id) const
+{
+    if (id == ZJ_NO_PARAM_ID)
+        return cachedIsHostProTools();
+    return ! isBetween (id, 0, 2);
+}
+
+bool BrixelProcessor::isMetaParameter (int id) const
+{
+    // ToggleXY changes ToggleAB.
+    return isBetween (id, 0, 2) || id == BrixelParam::toggleXY;
+}
+
+juce::String BrixelProcessor::getParamIdString (int id)
+{
+    auto* p = findBrixelParameter (id);
+    return p != nullptr ? p->idString : "";
+}
+
+int BrixelProcessor::getParamIndexFromIdString (const juce::String& idString)
+{
+    // Commands are never saved, so never looked up.
+    for (auto& p : brixelNormalParameters)
+        if (idString == p.idString)
+            return p.id;
+    for (auto& p : brixelPersistentParameters)
+        if (idString == p.idString)
+            return p.id;
+    return -1;
+}
+
+bool BrixelProcessor::isExcludedFromPresets (int id) { return isBetween (id, 0, 2); }
+
+bool BrixelProcessor::isShownInHints (int id)
+{
+    return ! (isBetween (id, 0, 2) || isBetween (id, 9000, 9007));
+}
+
+bool BrixelProcessor::isUndoable (int id)
+{
+    return ! (isBetween (id, 0, 2) || isBetween (id, 9000, 9008) || isBetween (id, 9100, 9108));
+}
+
+bool BrixelProcessor::isHostAutomatable (int id) { return ! isBetween (id, 0, 2); }
+
+//==============================================================================
+// Observers, preparation, trim
+
+void BrixelProcessor::createObservers()
+{
+    m_linkedId = -1;
+    m_road.setTrimGain (trimGainForValue (getParameterRecord (BrixelParam::pivloGain).value));
+    m_road.stopShuffle();
+    m_totalVotes = 0;
+    m_votesA = 0;
+    m_votesB = 0;
+    m_aName.clear();
+    m_aNameChanged = false;
+    m_timestampAuto = hostWantsTimestampedPull (cachedHostType());
+}
+
+void BrixelProcessor::releaseObservers()
+{
+}
+
+bool BrixelProcessor::hostWantsTimestampedPull (int hostType) noexcept
+{
+    // Older Live versions, Premiere and the Steinberg hosts deliver positions
+    // that do not line up between tracks: they get the plain pull.
+    const bool plain = isBetween (hostType, 1, 5) || hostType == 7 || hostType == 9 || hostType == 18 || isBetween (hostType, 25, 40);
+    return ! plain;
+}
+
+float BrixelProcessor::trimGainForValue (float value) noexcept
+{
+    const float db = (value - 0.5f) * 2.0f * 10.0f;
+    if (! std::isfinite (db))
+        return 1.0f;
+    if (db > 200.0f)
+        return 1.0e10f;
+    return (float) std::exp (std::log (10.0) / 20.0 * (double) db);
+}
+
+bool BrixelProcessor::usesTimestampedPull() const noexcept
+{
+    const int mode = m_pullMode.load();
+    return mode == 0 ? m_timestampAuto : mode != 1;
+}
+
+void BrixelProcessor::prepareAudio (double sampleRate, int maximumBlockSize)
+{
+    if (getLatencySamples() != BrixelAudioRoad::latencySamples)
+        setLatencySamples (BrixelAudioRoad::latencySamples);
+
+    m_road.prepare (sampleRate, maximumBlockSize);
+}
+
+bool BrixelProcessor::timerPreHook()
+{
+    m_road.setTrimGain (trimGainForValue (getParameterRecord (BrixelParam::pivloGain).value));
+    return true;
+}
+
+//==============================================================================
+// Audio
+
+void BrixelProcessor::processAudio (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    m_road.process (buffer, this, getTimeInSamples());
+}
+
+int BrixelProcessor::pullB (float* const* dest, int maxChannels, int numSamples, juce::int64 position) noexcept
+{
+    juce::ignoreUnused (dest, maxChannels, numSamples, position);
+    return 0;
+}
+
+//==============================================================================
+// Parameter changes, the blind test
+
+void BrixelProcessor::selectSource (bool playB)
+{
+    // The road first, so that the audio never sees the old selection once the
+    // pending draw is gone.
+    m_road.setBSelected (playB);
+    setParam (BrixelParam::toggleAB, playB ? 1.0f : 0.0f);
+}
+
+void BrixelProcessor::drawAssignment()
+{
+    m_road.postDraw (m_random.nextBool());
+}
+
+void BrixelProcessor::applyPendingDraw()
+{
+    const int draw = m_road.getPendingDraw();
+    if (draw < 0)
+        return;
+
+    setParam (BrixelParam::toggleAB, draw == 1 ? 1.0f : 0.0f);
+    m_road.clearPendingDraw (draw); // when the parameter already had that value
+}
+
+void BrixelProcessor::onParameterChanged (int id)
+{
+    auto& record = getParameterRecord (id);
+
+    // Mirrors for the audio thread, kept even for repeated values. Host
+    // automation of ToggleAB may come on the audio thread: atomics only there.
+    if (id == BrixelParam::toggleAB)
+        m_road.setBSelected (record.value != 0.0f);
+    else if (id == BrixelParam::useTimestampedAudio)
+        m_pullMode = choiceIndexOf (record.value);
+
+    if (record.previous == record.value)
+        return;
+
+    // The notification after construction: nothing was pressed.
+    if (record.previous < 0.0f)
+    {
+        requestTimerPreHook();
+        return;
+    }
+
+    switch (id)
+    {
+        case BrixelParam::toggleAB:
+        case BrixelParam::showBaseMenu:
+            return;
+
+        case BrixelParam::toggleXY:
+            // Every change swaps what plays, whichever way the button went.
+            selectSource (! m_road.isBSelected());
+            return;
+
+        case BrixelParam::choose:
+            if (isRelease (record))
+            {
+                // The vote goes to what is heard, even before a new draw reaches the parameter.
+                ++m_totalVotes;
+                if (m_road.isBSelected())
+                    ++m_votesB;
+                else
+                    ++m_votesA;
+                m_road.startShuffle();
+            }
+            return;
+
+        case BrixelParam::endTest:
+            m_totalVotes = 0;
+            m_votesA = 0;
+            m_votesB = 0;
+            return;
+
+        case BrixelParam::test:
+        case BrixelParam::resume:
+            // A test (or its next round) starts from a fresh random assignment.
+            if (isRelease (record))
+                drawAssignment();
+            break;
+
+        default:
+            break;
+    }
+
+    requestTimerPreHook();
+}
+
+void BrixelProcessor::onTimer()
+{
+    applyPendingDraw();
+}
+
+//==============================================================================
+// State
+
+void BrixelProcessor::writeExtraState (juce::XmlElement& xml)
+{
+    xml.setAttribute ("A_SELECT_NAME", getAName());
+}
+
+void BrixelProcessor::readExtraState (const juce::XmlElement& xml)
+{
+    const auto name = xml.getStringAttribute ("A_SELECT_NAME");
+    if (name.isNotEmpty())
+    {
+        m_aName = name;
+        m_aNameChanged = true;
+    }
+
+    m_road.stopShuffle();
 }

@@ -1,41 +1,178 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "BrixelAudioRoad.h"
+#include "BrixelParameters.h"
+#include "BrixelRandom.h"
 
-/** Brixel64's processor: for now the bus layouts and a pass-through; the
-    processor base, A/B road and hub link come on top of this. */
-class BrixelProcessor : public juce::AudioProcessor,
-                        public juce::Timer
+#include <core/ZuJuceProcessorBase.h>
+
+#include <atomic>
+
+/** Brixel64's processor: an insert that compares its own input A with the
+    audio B that a linked Pivlo64 instance publishes through the hub, with a
+    40 ms crossfade between them, a trim on B and a blind test.
+
+    The audio road (BrixelAudioRoad) does the signal work; this class holds the
+    parameters, the link to the Pivlo64 instance, the blind test's votes and
+    the state.
+
+    Threads:
+    - construction, destruction, state, the timer and every parameter change
+      that the editor or a command makes run on the message thread;
+    - processAudio runs on the audio thread and never waits: it reads the link
+      and the selection from atomics, and hands its one decision (the blind
+      test's new assignment) back through the road as a pending draw that the
+      timer turns into a parameter change;
+    - host automation of the normal parameters may arrive on the audio thread:
+      their change handling only stores atomics.
+*/
+class BrixelProcessor : public ZuJuceProcessorBase,
+                        private BrixelAudioRoad::BSource
 {
 public:
     BrixelProcessor();
     ~BrixelProcessor() override;
 
     //==============================================================================
-    const juce::String getName() const override;
-    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
-
+    // juce::AudioProcessor
+    const juce::String getName() const override { return "Tovian Brixel"; }
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
 
+    // No editor yet.
     juce::AudioProcessorEditor* createEditor() override { return nullptr; }
     bool hasEditor() const override { return false; }
 
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    const juce::String getParameterName (int id) override;
+    juce::String getParameterName (int id, int maximumStringLength) override { return getParameterName (id).substring (0, maximumStringLength); }
+    const juce::String getParameterText (int id) override;
+    juce::String getParameterText (int id, int maximumStringLength) override { return getParameterText (id).substring (0, maximumStringLength); }
+    juce::String getParameterTextForValue (int id, float value) override;
+    int getParameterNumSteps (int id) override;
+    bool isParameterAutomatable (int id) const override;
+    bool isMetaParameter (int id) const override;
 
-    void timerCallback() override {}
+    //==============================================================================
+    // ZuJuceProcessorBase
+    void createObservers() override;
+    void releaseObservers() override;
+    juce::String getParamIdString (int id) override;
+    int getParamIndexFromIdString (const juce::String& idString) override;
+    float getParamRangeStart (int) override { return 0.0f; }
+    float getParamRangeEnd (int) override { return 1.0f; }
+    float getParamRangeInterval (int) override { return 0.0f; }
+    bool isExcludedFromPresets (int id) override;
+    bool isShownInHints (int id) override;
+    bool isUndoable (int id) override;
+    bool isSwappedByAB (int) override { return true; }
+    bool isHostAutomatable (int id) override;
+    void onParameterChanged (int id) override;
+    void writeExtraState (juce::XmlElement& xml) override;
+    void readExtraState (const juce::XmlElement& xml) override;
+    void processAudio (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void prepareAudio (double sampleRate, int maximumBlockSize) override;
+    bool timerPreHook() override;
+    void onTimer() override;
+
+    int getShowBaseMenuId() override { return BrixelParam::showBaseMenu; }
+    int getUndoId() override { return BrixelParam::undo; }
+    int getRedoId() override { return BrixelParam::redo; }
+    int getABId() override { return BrixelParam::ab; }
+    int getAtoBId() override { return BrixelParam::aToB; }
+    int getPresetNextId() override { return BrixelParam::presetNext; }
+    int getPresetPrevId() override { return BrixelParam::presetPrev; }
+    int getShowProfilingId() override { return BrixelParam::showProfiling; }
+    int getExportSupportId() override { return BrixelParam::exportSupport; }
+    int getRoutingId() override { return BrixelParam::routing; }
+    int getRoutingDefaultId() override { return BrixelParam::routingDefault; }
+    int getRoutingDefault71Id() override { return BrixelParam::routingDefault71; }
+    int getRoutingDefault712Id() override { return BrixelParam::routingDefault712; }
+    int getRoutingDefault714Id() override { return BrixelParam::routingDefault714; }
+    int getTimecodeFramerateId() override { return BrixelParam::timecodeFramerate; }
+    int getTimecodeFramerateDefaultId() override { return BrixelParam::timecodeFramerateDefault; }
+    int getParamMapVersionId() override { return BrixelParam::paramMapVersion; }
+    int getPersistentParamMapVersionId() override { return BrixelParam::persistentParamMapVersion; }
+    int getResetToPresetId() override { return BrixelParam::resetToPreset; }
+    int getTimecodeSupportId() override { return BrixelParam::timecodeSupport; }
+
+    //==============================================================================
+    // What the editor reads and sets (message thread unless said otherwise).
+
+    /** The display name of source A ("A_SELECT_NAME"); empty means "Self". */
+    juce::String getAName() const { return m_aName; }
+    void setAName (const juce::String& name) { m_aName = name; }
+
+    /** Set when a restored state brought a name; the editor clears it once shown. */
+    bool hasANameChanged() const noexcept { return m_aNameChanged; }
+    void clearANameChanged() noexcept { m_aNameChanged = false; }
+
+    /** Set from the maker's "ISVENUEVERSION" setting at construction. */
+    bool isVenueVersion() const noexcept { return m_isVenueVersion; }
+
+    /** The blind test's votes (any thread). */
+    int getTotalVotes() const noexcept { return m_totalVotes.load(); }
+    int getVotesA() const noexcept { return m_votesA.load(); }
+    int getVotesB() const noexcept { return m_votesB.load(); }
+
+    /** The hub id of the linked Pivlo64 instance, -1 while unlinked (any thread). */
+    int getLinkedId() const noexcept { return m_linkedId.load(); }
+
+    /** True while the blind test's shuffle fade runs (any thread). */
+    bool isShuffleActive() const noexcept { return m_road.isShuffleActive(); }
+
+    /** True when B is the source that plays (or would, with B present); follows
+        a new assignment of the blind test before the parameter shows it. */
+    bool isBSelected() const noexcept { return m_road.isBSelected(); }
+
+    /** The trim on B as a linear gain, from PivloGain at the last timer tick. */
+    float getTrimGain() const noexcept { return m_road.getTrimGain(); }
+
+    /** Whether B is pulled time-stamped: by the UseTimestampedVornAudioOverride
+        choice, or by the host when it says Detect. */
+    bool usesTimestampedPull() const noexcept;
+
+    /** The RMS meters: 0 A channel 0, 1 B channel 0, 2 A channel 1, 3 B channel 1. */
+    ZuJuceObserverRmsMeter::Ptr getMeter (int index) const { return m_road.getMeter (index); }
+
+    /** Gives the blind test a known sequence of draws (tests). */
+    void setBlindTestSeed (std::uint64_t seed) noexcept { m_random.setSeed (seed); }
+
+    /** The host rule for the automatic choice of the time-stamped pull. */
+    static bool hostWantsTimestampedPull (int hostType) noexcept;
+
+    /** The linear trim of a PivloGain value: -10 dB at 0, unity at 0.5, +10 dB at 1. */
+    static float trimGainForValue (float value) noexcept;
+
+    const BrixelAudioRoad& getAudioRoad() const noexcept { return m_road; }
 
 private:
+    //==============================================================================
+    // BrixelAudioRoad::BSource (audio thread)
+    int pullB (float* const* dest, int maxChannels, int numSamples, juce::int64 position) noexcept override;
+
+    juce::String getValueText (int id, float value);
+    int getTimecodeTypeForText();
+    void selectSource (bool playB);
+    void drawAssignment();
+    void applyPendingDraw();
+
+    //==============================================================================
+    BrixelRandom m_random;
+    BrixelAudioRoad m_road { m_random };
+
+    std::atomic<int> m_linkedId { -1 };
+    std::atomic<int> m_pullMode { 0 };
+    bool m_timestampAuto = true;
+
+    std::atomic<int> m_totalVotes { 0 };
+    std::atomic<int> m_votesA { 0 };
+    std::atomic<int> m_votesB { 0 };
+
+    juce::String m_aName;
+    bool m_aNameChanged = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrixelProcessor)
 };

@@ -81,6 +81,7 @@ TEST (BrixelProductServicesTest, CreationStartsTheTimerAndRestoresTheWrapperType
     EXPECT_EQ (p->wrapperType, juce::AudioProcessor::wrapperType_VST3);
     EXPECT_EQ (dynamic_cast<juce::Timer*> (p.get())->getTimerInterval(), 50);
 
-    BrixelProcessor plain;
-    EXPECT_EQ (plain.wrapperType, juce::AudioProcessor::wrapperType_Undefined);
+    // Processors are large: on the heap, as a host makes them.
+    auto plain = std::make_unique<BrixelProcessor>();
+    EXPECT_EQ (plain->wrapperType, juce::AudioProcessor::wrapperType_Undefined);
 }

@@ -1,0 +1,439 @@
+#include "BrixelAudioRoad.h"
+#include "BrixelTestSupport.h"
+
+#include <ZuAllocationCounter.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using brixel::test::FakeBSource;
+
+namespace
+{
+const float minus3dB = 0.70710677f;
+
+class BrixelAudioRoadTest : public ::testing::Test
+{
+protected:
+    BrixelRandom random { 1234 };
+    BrixelAudioRoad road { random };
+    FakeBSource b;
+    juce::int64 position = 0;
+
+    void SetUp() override { road.prepare (48000.0, 512); }
+
+    /** Runs one block of numChannels channels of constant A; returns the output. */
+    juce::AudioBuffer<float> block (int numChannels, int numSamples, float a, BrixelAudioRoad::BSource* source)
+    {
+        juce::AudioBuffer<float> buffer (numChannels, numSamples);
+        brixel::test::fill (buffer, a);
+        road.process (buffer, source, position);
+        position += numSamples;
+        return buffer;
+    }
+
+    juce::AudioBuffer<float> block (int numChannels, float a) { return block (numChannels, 512, a, &b); }
+
+    /** Fills the delay line with A, so that the output is A from now on. */
+    void preRoll (int numChannels, float a)
+    {
+        for (int i = 0; i < BrixelAudioRoad::latencySamples / 512; ++i)
+            block (numChannels, a);
+    }
+
+    /** Runs blocks until the shuffle posts a draw; false when none comes within maxBlocks. */
+    bool runUntilDraw (int numChannels, int maxBlocks = 20)
+    {
+        for (int i = 0; i < maxBlocks && road.getPendingDraw() == -1; ++i)
+            block (numChannels, 1.0f);
+        return road.getPendingDraw() != -1;
+    }
+
+    /** Lets the crossfade reach the side asked for. */
+    void settle (int numChannels, float a)
+    {
+        for (int i = 0; i < 4; ++i)
+            block (numChannels, a);
+    }
+};
+} // namespace
+
+TEST_F (BrixelAudioRoadTest, AIsDelayedByTheLatency)
+{
+    b.present = false;
+    juce::AudioBuffer<float> impulse (2, 512);
+    impulse.clear();
+    impulse.setSample (0, 0, 1.0f);
+    impulse.setSample (1, 3, -0.5f);
+    road.process (impulse, &b, 0);
+    EXPECT_EQ (impulse.getMagnitude (0, 512), 0.0f);
+
+    for (int blockIndex = 1; blockIndex < 8; ++blockIndex)
+        EXPECT_EQ (block (2, 0.0f).getMagnitude (0, 512), 0.0f);
+
+    // Blocks 0..7 hold samples 0..4095: the impulse comes out at sample 4096.
+    juce::AudioBuffer<float> out (2, 512);
+    out.clear();
+    road.process (out, &b, 4096);
+    EXPECT_EQ (out.getSample (0, 0), 1.0f);
+    EXPECT_EQ (out.getSample (1, 3), -0.5f);
+    EXPECT_EQ (out.getMagnitude (0, 1, 511), 0.0f);
+}
+
+TEST_F (BrixelAudioRoadTest, CrossfadeGainsThroughTheRoad)
+{
+    b.signal = [] (int, juce::int64) { return 0.0f; };
+    preRoll (2, 1.0f);
+
+    road.setBSelected (true);
+    const float startGains[] = { 1.0f, 0.733333349f, 0.466666669f, 0.200000003f };
+    for (float expected : startGains)
+    {
+        const auto out = block (2, 1.0f);
+        EXPECT_EQ (out.getSample (0, 0), expected);
+        EXPECT_EQ (out.getSample (1, 0), expected);
+        EXPECT_TRUE (road.isCrossfading() || expected == 0.200000003f);
+    }
+
+    EXPECT_FALSE (road.isCrossfading());
+    EXPECT_EQ (block (2, 1.0f).getMagnitude (0, 512), 0.0f);
+}
+
+TEST_F (BrixelAudioRoadTest, EveryChannelCountOfBIsHeard)
+{
+    struct Case
+    {
+        const char* name;
+        int outputs;
+        int bChannels;
+        std::vector<float> expected; // per output channel, for B channel c = (c + 1) / 10
+    };
+    const Case cases[] = {
+        { "stereo B, stereo out", 2, 2, { 0.1f, 0.2f } },
+        { "mono B, stereo out", 2, 1, { minus3dB * 0.1f, minus3dB * 0.1f } },
+        { "mono B, mono out", 1, 1, { 0.1f } },
+        { "stereo B, mono out", 1, 2, { minus3dB * (0.1f + 0.2f) } },
+        { "four-channel B, stereo out", 2, 4, { 0.1f, 0.2f } },
+        { "twelve-channel B, mono out", 1, 12, { minus3dB * (0.1f + 0.2f) } },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        BrixelAudioRoad fresh (random);
+        fresh.prepare (48000.0, 512);
+        FakeBSource source;
+        source.channels = c.bChannels;
+        source.signal = [] (int channel, juce::int64) { return (float) (channel + 1) / 10.0f; };
+        fresh.setBSelected (true);
+
+        juce::AudioBuffer<float> out (c.outputs, 512);
+        for (int i = 0; i < 5; ++i)
+        {
+            brixel::test::fill (out, 0.9f);
+            fresh.process (out, &source, 0);
+        }
+
+        for (int ch = 0; ch < c.outputs; ++ch)
+            for (int i : { 0, 511 })
+                EXPECT_FLOAT_EQ (out.getSample (ch, i), c.expected[(size_t) ch]) << "channel " << ch;
+
+        // The B meters measure what B plays as.
+        const auto meter = fresh.getMeter (1);
+        for (int i = 0; i < 8; ++i)
+        {
+            brixel::test::fill (out, 0.0f);
+            fresh.process (out, &source, 0);
+        }
+        EXPECT_NEAR (meter->readLevelDb(), 20.0f * std::log10 (std::abs (c.expected[0])) + 3.0f, 0.01f);
+    }
+}
+
+TEST_F (BrixelAudioRoadTest, MonoBIntoStereoIsMinus3dBOnBothChannels)
+{
+    b.channels = 1;
+    b.signal = [] (int, juce::int64 i) { return brixel::test::sine48k (1000.0, i); };
+    road.setBSelected (true);
+    settle (2, 0.0f);
+
+    juce::AudioBuffer<float> out (2, 512);
+    out.clear();
+    const auto firstB = b.samplesPulled;
+    road.process (out, &b, 0);
+    for (int i = 0; i < 512; ++i)
+    {
+        const float expected = 0.70710677f * brixel::test::sine48k (1000.0, firstB + i);
+        ASSERT_EQ (out.getSample (0, i), expected) << i;
+        ASSERT_EQ (out.getSample (1, i), expected) << i;
+    }
+}
+
+TEST_F (BrixelAudioRoadTest, WithoutBTheOutputStaysA)
+{
+    b.present = false;
+    preRoll (2, 0.5f);
+
+    // Choosing B while it is missing leaves A as it is: no fade to silence.
+    road.setBSelected (true);
+    for (int i = 0; i < 6; ++i)
+    {
+        const auto out = block (2, 0.5f);
+        EXPECT_EQ (out.findMinMax (0, 0, 512), juce::Range<float> (0.5f, 0.5f));
+        EXPECT_EQ (out.findMinMax (1, 0, 512), juce::Range<float> (0.5f, 0.5f));
+        EXPECT_FALSE (road.isCrossfading());
+    }
+
+    // No source at all: the same.
+    EXPECT_EQ (block (2, 512, 0.5f, nullptr).findMinMax (0, 0, 512), juce::Range<float> (0.5f, 0.5f));
+
+    // B arrives: the chosen B fades in from there.
+    b.present = true;
+    b.signal = [] (int, juce::int64) { return 0.0f; };
+    EXPECT_EQ (block (2, 0.5f).getSample (0, 0), 0.5f);
+    EXPECT_FLOAT_EQ (block (2, 0.5f).getSample (0, 0), 0.5f * 0.733333349f);
+}
+
+TEST_F (BrixelAudioRoadTest, BGoingAwayFadesBackToA)
+{
+    b.signal = [] (int, juce::int64) { return 0.25f; };
+    preRoll (2, 1.0f);
+    road.setBSelected (true);
+    settle (2, 1.0f);
+    EXPECT_EQ (block (2, 1.0f).getSample (0, 100), 0.25f);
+
+    b.present = false;
+    const auto first = block (2, 1.0f);
+    EXPECT_EQ (first.getSample (0, 0), 0.0f) << "B is gone: silence where it was";
+    EXPECT_NEAR (first.getSample (0, 511), 511.0f / 1920.0f, 1.0e-5f);
+    settle (2, 1.0f);
+    EXPECT_EQ (block (2, 1.0f).findMinMax (0, 0, 512), juce::Range<float> (1.0f, 1.0f));
+}
+
+TEST_F (BrixelAudioRoadTest, TrimScalesBAndMovesOverOneBlock)
+{
+    b.signal = [] (int, juce::int64) { return 1.0f; };
+    road.setBSelected (true);
+    settle (2, 0.0f);
+
+    road.setTrimGain (0.316227764f);
+    const auto ramp = block (2, 0.0f);
+    EXPECT_EQ (ramp.getSample (0, 0), 1.0f) << "starts from the old trim";
+    EXPECT_NEAR (ramp.getSample (0, 256), (1.0f + 0.316227764f) / 2.0f, 1.0e-5f);
+
+    const auto trimmed = block (2, 0.0f);
+    EXPECT_EQ (trimmed.findMinMax (0, 0, 512), juce::Range<float> (0.316227764f, 0.316227764f));
+    EXPECT_EQ (trimmed.findMinMax (1, 0, 512), juce::Range<float> (0.316227764f, 0.316227764f));
+}
+
+TEST_F (BrixelAudioRoadTest, ShuffleFadesOutDrawsAndFadesIn)
+{
+    b.signal = [] (int, juce::int64) { return 0.0f; };
+    preRoll (2, 1.0f);
+    ASSERT_FALSE (road.isShuffleActive());
+    EXPECT_EQ (road.getShuffleLength(), 2400);
+
+    road.startShuffle();
+    EXPECT_TRUE (road.isShuffleActive());
+
+    // Down by 1/2400 per sample: sample 2400 (block 4, sample 352) is the first silent one.
+    std::vector<float> down;
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ (road.getPendingDraw(), -1) << "no draw before the bottom, block " << i;
+        const auto out = block (2, 1.0f);
+        down.insert (down.end(), out.getReadPointer (1), out.getReadPointer (1) + 512);
+    }
+    for (int j = 0; j < 2400; ++j)
+        ASSERT_NEAR (down[(size_t) j], 1.0f - (float) j / 2400.0f, 1.0e-5f) << j;
+    for (size_t j = 2400; j < down.size(); ++j)
+        ASSERT_EQ (down[j], 0.0f) << j;
+
+    // At the end of the block that reached silence, a new assignment.
+    const int draw = road.getPendingDraw();
+    ASSERT_NE (draw, -1);
+    EXPECT_EQ (road.isBSelected(), draw == 1);
+    EXPECT_TRUE (road.isShuffleActive());
+
+    // Back up by 1/2400 per sample, while the drawn side crossfades in.
+    std::vector<float> up;
+    for (int i = 0; i < 5; ++i)
+    {
+        const auto out = block (2, 1.0f);
+        up.insert (up.end(), out.getReadPointer (0), out.getReadPointer (0) + 512);
+    }
+    for (int j = 0; j <= 2400; ++j)
+    {
+        const float level = juce::jmin (1.0f, (float) j / 2400.0f);
+        const float aGain = draw == 1 ? juce::jmax (0.0f, 1.0f - (float) j / 1920.0f) : 1.0f;
+        ASSERT_NEAR (up[(size_t) j], level * aGain, 1.0e-5f) << j;
+    }
+    EXPECT_FALSE (road.isShuffleActive());
+    EXPECT_EQ (block (2, 1.0f).getSample (0, 0), draw == 1 ? 0.0f : 1.0f);
+}
+
+TEST_F (BrixelAudioRoadTest, DrawsFollowTheGenerator)
+{
+    // Two roads with the same seed draw the same; over many shuffles both sides come up.
+    int bDraws = 0;
+    for (int round = 0; round < 16; ++round)
+    {
+        road.startShuffle();
+        ASSERT_TRUE (runUntilDraw (2));
+        bDraws += road.getPendingDraw();
+        road.setBSelected (false);
+        for (int i = 0; i < 20 && road.isShuffleActive(); ++i)
+            block (2, 0.0f);
+        ASSERT_FALSE (road.isShuffleActive());
+    }
+
+    BrixelRandom sameSeed (1234);
+    int expected = 0;
+    for (int round = 0; round < 16; ++round)
+        expected += sameSeed.nextBool() ? 1 : 0;
+
+    EXPECT_EQ (bDraws, expected);
+    EXPECT_GT (bDraws, 0);
+    EXPECT_LT (bDraws, 16);
+}
+
+TEST_F (BrixelAudioRoadTest, StoppingTurnsTheFadeBackWithoutADraw)
+{
+    preRoll (1, 1.0f);
+    road.startShuffle();
+    block (1, 1.0f);
+    block (1, 1.0f);
+
+    road.stopShuffle();
+    EXPECT_FALSE (road.isShuffleActive());
+    const auto out = block (1, 1.0f);
+    EXPECT_NEAR (out.getSample (0, 0), 1.0f - 1024.0f / 2400.0f, 1.0e-5f);
+    EXPECT_GT (out.getSample (0, 511), out.getSample (0, 0)) << "rising again";
+
+    for (int i = 0; i < 4; ++i)
+        block (1, 1.0f);
+    EXPECT_EQ (road.getPendingDraw(), -1);
+    EXPECT_EQ (block (1, 1.0f).findMinMax (0, 0, 512), juce::Range<float> (1.0f, 1.0f));
+}
+
+TEST_F (BrixelAudioRoadTest, AVoteWhileRisingFadesDownAgain)
+{
+    preRoll (1, 1.0f);
+    road.startShuffle();
+    ASSERT_TRUE (runUntilDraw (1));
+    road.clearPendingDraw (road.getPendingDraw());
+    const auto rising = block (1, 1.0f);
+    EXPECT_GT (rising.getSample (0, 511), rising.getSample (0, 0));
+
+    road.startShuffle();
+    const auto out = block (1, 1.0f);
+    EXPECT_LT (out.getSample (0, 511), out.getSample (0, 0));
+    EXPECT_NEAR (out.getSample (0, 0), rising.getSample (0, 511) + 1.0f / 2400.0f, 1.0e-5f) << "from the level reached";
+    EXPECT_TRUE (runUntilDraw (1)) << "each vote gets its own draw";
+}
+
+TEST_F (BrixelAudioRoadTest, RmsMetersPublishPerWindow)
+{
+    // Full-scale 375 Hz: 32 whole periods per window; RMS -3.01 dB, shown with +3 dB.
+    b.channels = 2;
+    b.signal = [] (int, juce::int64 i) { return brixel::test::sine48k (375.0, i); };
+    road.prepare (48000.0, 1000);
+    const auto meterA = road.getMeter (0);
+    const auto meterB = road.getMeter (1);
+    const auto meterB1 = road.getMeter (3);
+
+    juce::int64 aIndex = 0;
+    auto sineBlock = [&] {
+        juce::AudioBuffer<float> buffer (2, 1000);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 1000; ++i)
+                buffer.setSample (c, i, brixel::test::sine48k (375.0, aIndex + i));
+        aIndex += 1000;
+        road.process (buffer, &b, 0);
+    };
+
+    const float silence = -1.0e10f + 3.0f;
+    for (int i = 1; i <= 4; ++i)
+    {
+        sineBlock();
+        EXPECT_EQ (meterB->readLevelDb(), silence) << "block " << i;
+    }
+
+    sineBlock();
+    EXPECT_NEAR (meterB->readLevelDb(), -0.01f, 0.005f) << "4096 samples after the 5th block";
+    EXPECT_NEAR (meterB1->readLevelDb(), -0.01f, 0.005f);
+
+    // A is delayed by 4096: its first window is the delay line's silence, the
+    // second is the sine (after block 9).
+    EXPECT_EQ (meterA->readLevelDb(), silence);
+    for (int i = 6; i <= 8; ++i)
+        sineBlock();
+    EXPECT_EQ (meterA->readLevelDb(), silence);
+    sineBlock();
+    EXPECT_NEAR (meterA->readLevelDb(), -0.01f, 0.005f);
+}
+
+TEST_F (BrixelAudioRoadTest, LongBlocksGoInPiecesWithTheirPositions)
+{
+    road.prepare (48000.0, 256);
+    b.signal = [] (int c, juce::int64 i) { return (float) (c + 1) * brixel::test::sine48k (440.0, i); };
+
+    BrixelRandom otherRandom (1234);
+    BrixelAudioRoad reference (otherRandom);
+    reference.prepare (48000.0, 1000);
+    FakeBSource referenceB = b;
+
+    road.setBSelected (true);
+    reference.setBSelected (true);
+
+    for (int blockIndex = 0; blockIndex < 6; ++blockIndex)
+    {
+        juce::AudioBuffer<float> x (2, 1000), y (2, 1000);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 1000; ++i)
+                x.setSample (c, i, brixel::test::sine48k (100.0, blockIndex * 1000 + i));
+        y.makeCopyOf (x);
+
+        road.process (x, &b, 5000 + blockIndex * 1000);
+        EXPECT_EQ (b.lastPosition, 5000 + blockIndex * 1000 + 768) << "the last piece starts at 768";
+        reference.process (y, &referenceB, 0);
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 1000; ++i)
+                ASSERT_NEAR (x.getSample (c, i), y.getSample (c, i), 2.0e-6f) << blockIndex << " " << c << " " << i;
+    }
+}
+
+TEST_F (BrixelAudioRoadTest, BlocksAllocateNothing)
+{
+    road.prepare (48000.0, 512);
+    b.signal = [] (int c, juce::int64 i) { return (float) c * 0.1f + brixel::test::sine48k (440.0, i); };
+    juce::AudioBuffer<float> buffer (2, 512), mono (1, 512), longBlock (2, 2000);
+    longBlock.clear();
+
+    const zu::test::ZuAllocationCounter counter;
+    for (int i = 0; i < 40; ++i)
+    {
+        if (i == 5)
+            road.setBSelected (true);
+        if (i == 12)
+            road.startShuffle();
+        if (i == 20)
+            b.channels = 1;
+        if (i == 25)
+            b.channels = 12;
+        if (i == 30)
+            b.present = false;
+        if (i == 33)
+            road.setTrimGain (2.0f);
+
+        brixel::test::fill (buffer, 0.5f);
+        road.process (buffer, &b, i * 512);
+        brixel::test::fill (mono, 0.5f);
+        road.process (mono, &b, i * 512);
+    }
+    // A block longer than prepared goes in pieces, still without allocating.
+    road.process (longBlock, &b, 0);
+
+    EXPECT_EQ (counter.getAllocations(), 0);
+}
