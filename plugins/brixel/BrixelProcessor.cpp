@@ -251,10 +251,16 @@ void BrixelProcessor::createObservers()
     m_aName.clear();
     m_aNameChanged = false;
     m_timestampAuto = hostWantsTimestampedPull (cachedHostType());
+
+    connect (2);
 }
 
 void BrixelProcessor::releaseObservers()
 {
+    // Never under the hub lock: dropping waits for the hub's calls into this
+    // instance, which take that lock.
+    if (auto* hub = getHub())
+        hub->dropConnection (getUniqueId());
 }
 
 bool BrixelProcessor::hostWantsTimestampedPull (int hostType) noexcept
@@ -283,6 +289,12 @@ bool BrixelProcessor::usesTimestampedPull() const noexcept
 
 void BrixelProcessor::prepareAudio (double sampleRate, int maximumBlockSize)
 {
+    if (auto* hub = getHub())
+    {
+        hub->setChannelCount (getUniqueId(), getTotalNumOutputChannels());
+        hub->setBlockSize (getUniqueId(), maximumBlockSize);
+    }
+
     if (getLatencySamples() != BrixelAudioRoad::latencySamples)
         setLatencySamples (BrixelAudioRoad::latencySamples);
 
@@ -305,8 +317,108 @@ void BrixelProcessor::processAudio (juce::AudioBuffer<float>& buffer, juce::Midi
 
 int BrixelProcessor::pullB (float* const* dest, int maxChannels, int numSamples, juce::int64 position) noexcept
 {
-    juce::ignoreUnused (dest, maxChannels, numSamples, position);
-    return 0;
+    // The link is read without the hub lock, so the audio thread never waits
+    // for a link change on the message thread; the hub ignores a peer that has
+    // just gone.
+    auto* hub = getHub();
+    const int peer = m_linkedId.load();
+    if (hub == nullptr || peer < 0)
+        return 0;
+
+    // The hub fills exactly the record's channel count (the record this thread
+    // fetched last), so B fits whatever the peer changes meanwhile.
+    vorncom::VornConnectionInfo info;
+    if (hub->getConnectionInfo (&info, peer) == nullptr || info.valid == 0 || info.channels <= 0 || info.channels > maxChannels)
+        return 0;
+
+    if (usesTimestampedPull())
+        hub->pullAudioTimestamped (getUniqueId(), dest, numSamples, peer, position);
+    else
+        hub->pullAudio (getUniqueId(), dest, numSamples, peer);
+
+    return info.channels;
+}
+
+//==============================================================================
+// The link
+
+void BrixelProcessor::linkToConnection (int newId)
+{
+    const juce::ScopedLock sl (m_hubLock);
+    auto* hub = getHub();
+    const int current = m_linkedId.load();
+
+    if (newId != current && current != -1)
+    {
+        if (hub != nullptr)
+            hub->unlink (getUniqueId(), current);
+        m_linkedId = -1;
+    }
+
+    if (newId < 0 || newId == current || hub == nullptr)
+        return;
+
+    if (! hub->link (getUniqueId(), newId))
+        return; // the next tick tries the first Pivlo again
+
+    m_linkedId = newId;
+
+    vorncom::VornConnectionInfo info;
+    if (hub->getConnectionInfo (&info, newId) != nullptr && std::isfinite (info.gain))
+        setParam (BrixelParam::pivloGain, info.gain);
+}
+
+void BrixelProcessor::refreshLink()
+{
+    refreshConnectionList (vorncom::publisherMagic);
+
+    const juce::ScopedLock sl (m_hubLock);
+    if (m_linkedId.load() == -1 && m_connectionIds.size() >= 2)
+        linkToConnection (m_connectionIds[1]);
+}
+
+void BrixelProcessor::onLinkRequest (int32_t id, int32_t peerId)
+{
+    if (id != getUniqueId() || peerId < 0)
+        return;
+
+    // Linking sets PivloGain, which only the message thread may do: a request
+    // from another thread waits for the next tick.
+    m_requestedLink = peerId;
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        handleLinkRequest();
+}
+
+void BrixelProcessor::handleLinkRequest()
+{
+    const int peer = m_requestedLink.exchange (noLinkRequest);
+    if (peer != noLinkRequest)
+        linkToConnection (peer);
+}
+
+void BrixelProcessor::resetTestState (int32_t id)
+{
+    {
+        const juce::ScopedLock sl (m_hubLock);
+        if (id < 0 || id != m_linkedId.load())
+            return;
+        m_linkedId = -1;
+    }
+
+    m_peerEnded = true;
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        handlePeerEnded();
+}
+
+void BrixelProcessor::handlePeerEnded()
+{
+    if (! m_peerEnded.exchange (false))
+        return;
+
+    // Back to A, votes cleared; the pulse of EndTest also brings the editor back to its normal screen.
+    selectSource (false);
+    setParam (BrixelParam::endTest, 1.0f);
+    setParam (BrixelParam::endTest, 0.0f);
 }
 
 //==============================================================================
@@ -386,6 +498,15 @@ void BrixelProcessor::onParameterChanged (int id)
             m_votesB = 0;
             return;
 
+        case BrixelParam::pivloGain:
+        {
+            const juce::ScopedLock sl (m_hubLock);
+            auto* hub = getHub();
+            if (const int peer = m_linkedId.load(); peer != -1 && hub != nullptr)
+                hub->setConnectionGain (peer, record.value);
+            break;
+        }
+
         case BrixelParam::test:
         case BrixelParam::resume:
             // A test (or its next round) starts from a fresh random assignment.
@@ -402,6 +523,9 @@ void BrixelProcessor::onParameterChanged (int id)
 
 void BrixelProcessor::onTimer()
 {
+    handleLinkRequest();
+    handlePeerEnded();
+    refreshLink();
     applyPendingDraw();
 }
 
@@ -410,11 +534,15 @@ void BrixelProcessor::onTimer()
 
 void BrixelProcessor::writeExtraState (juce::XmlElement& xml)
 {
+    writeLinkInfo (&xml, this);
     xml.setAttribute ("A_SELECT_NAME", getAName());
 }
 
 void BrixelProcessor::readExtraState (const juce::XmlElement& xml)
 {
+    // The hub may answer with a link request right away (handled on this thread).
+    readLinkInfo (&xml, this);
+
     const auto name = xml.getStringAttribute ("A_SELECT_NAME");
     if (name.isNotEmpty())
     {

@@ -5,6 +5,7 @@
 #include "BrixelRandom.h"
 
 #include <core/ZuJuceProcessorBase.h>
+#include <core/ZuJuceVornUser.h>
 
 #include <atomic>
 
@@ -14,19 +15,26 @@
 
     The audio road (BrixelAudioRoad) does the signal work; this class holds the
     parameters, the link to the Pivlo64 instance, the blind test's votes and
-    the state.
+    the state. It connects to the hub with 2 channels as a receiver, lists the
+    Pivlo64 connections every timer tick and links itself to the first one
+    while unlinked.
 
     Threads:
     - construction, destruction, state, the timer and every parameter change
       that the editor or a command makes run on the message thread;
+    - every link change (the timer's, the editor's, the hub's request and the
+      end of the peer's connection) happens under the hub lock; the parameter
+      changes that follow from the hub's callbacks run on the message thread
+      (at once when the hub calls from it, else at the next tick);
     - processAudio runs on the audio thread and never waits: it reads the link
-      and the selection from atomics, and hands its one decision (the blind
-      test's new assignment) back through the road as a pending draw that the
-      timer turns into a parameter change;
+      and the selection from atomics (never the hub lock), pulls B from the hub,
+      and hands its one decision (the blind test's new assignment) back through
+      the road as a pending draw that the timer turns into a parameter change;
     - host automation of the normal parameters may arrive on the audio thread:
       their change handling only stores atomics.
 */
 class BrixelProcessor : public ZuJuceProcessorBase,
+                        public ZuJuceVornUser,
                         private BrixelAudioRoad::BSource
 {
 public:
@@ -99,6 +107,21 @@ public:
     int getTimecodeSupportId() override { return BrixelParam::timecodeSupport; }
 
     //==============================================================================
+    // vorncom::IVorn: the hub calls these from any thread.
+    const char* getVornName() override { return "Brixel"; }
+    void resetTestState (int32_t id) override;
+    int32_t getInterfaceMagic() override { return vorncom::receiverMagic; }
+    int32_t getInterfaceVersion() override { return 2; }
+    bool isReceiver() override { return true; }
+    void onLinkRequest (int32_t id, int32_t peerId) override;
+
+    //==============================================================================
+    /** Links to the connection with this hub id, after unlinking the current
+        peer; -1 only unlinks. On success PivloGain takes the peer's gain.
+        Message thread (the editor's connection selector); takes the hub lock. */
+    void linkToConnection (int newId);
+
+    //==============================================================================
     // What the editor reads and sets (message thread unless said otherwise).
 
     /** The display name of source A ("A_SELECT_NAME"); empty means "Self". */
@@ -149,9 +172,15 @@ public:
     const BrixelAudioRoad& getAudioRoad() const noexcept { return m_road; }
 
 private:
+    static constexpr int noLinkRequest = -2;
+
     //==============================================================================
     // BrixelAudioRoad::BSource (audio thread)
     int pullB (float* const* dest, int maxChannels, int numSamples, juce::int64 position) noexcept override;
+
+    void refreshLink();
+    void handleLinkRequest();
+    void handlePeerEnded();
 
     juce::String getValueText (int id, float value);
     int getTimecodeTypeForText();
@@ -164,6 +193,8 @@ private:
     BrixelAudioRoad m_road { m_random };
 
     std::atomic<int> m_linkedId { -1 };
+    std::atomic<int> m_requestedLink { noLinkRequest };
+    std::atomic<bool> m_peerEnded { false };
     std::atomic<int> m_pullMode { 0 };
     bool m_timestampAuto = true;
 

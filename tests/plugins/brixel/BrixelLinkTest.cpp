@@ -1,0 +1,493 @@
+// Brixel with the stand-in hub: linking, the hub's callbacks and B through the hub.
+
+#include "BrixelHubTestSupport.h"
+#include "BrixelTestSupport.h"
+
+#include <ZuAllocationCounter.h>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using brixel::test::FakePivlo;
+
+namespace
+{
+class BrixelLinkTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { zu::test::installTestHub(); }
+
+    zu::host::ManualPlayHead playHead;
+    juce::MidiBuffer midi;
+
+    std::unique_ptr<BrixelProcessor> makeBrixel (double sampleRate = 48000.0, int blockSize = 512, int channels = 2)
+    {
+        auto brixel = std::make_unique<BrixelProcessor>();
+        const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (set);
+        layout.outputBuses.add (set);
+        EXPECT_TRUE (brixel->setBusesLayout (layout));
+        brixel->setPlayHead (&playHead);
+        brixel->setRateAndBufferSizeDetails (sampleRate, blockSize);
+        brixel->prepareToPlay (sampleRate, blockSize);
+        return brixel;
+    }
+
+    /** One block: the Pivlo publishes, Brixel processes constant A; the play head moves on. */
+    juce::AudioBuffer<float> block (BrixelProcessor& brixel, FakePivlo* pivlo, float a, int numSamples = 512)
+    {
+        if (pivlo != nullptr)
+            pivlo->publish (numSamples, playHead.getTimeInSamples());
+
+        juce::AudioBuffer<float> buffer (brixel.getTotalNumOutputChannels(), numSamples);
+        brixel::test::fill (buffer, a);
+        brixel.processBlock (buffer, midi);
+        playHead.advance (numSamples);
+        return buffer;
+    }
+
+    static float value (BrixelProcessor& p, int id) { return p.getParameterRecord (id).value; }
+};
+} // namespace
+
+//==============================================================================
+TEST_F (BrixelLinkTest, ConnectsAsAReceiverOfTwoChannels)
+{
+    auto brixel = makeBrixel (48000.0, 480);
+    ASSERT_NE (brixel->getHub(), nullptr);
+
+    const auto own = brixel::test::recordOf (*brixel, brixel->getUniqueId());
+    EXPECT_EQ (own.valid, 1);
+    EXPECT_EQ (own.magic, 0x48262383);
+    EXPECT_EQ (own.isReceiver, 1);
+    EXPECT_STREQ (own.name, "Brixel");
+
+    zu::test::HubTestExports hub (zu::test::installTestHub());
+    ASSERT_TRUE (hub.isComplete());
+    EXPECT_EQ (hub.getChannelCount (brixel->getUniqueId()), 2);
+    EXPECT_EQ (hub.getBlockSize (brixel->getUniqueId()), 480);
+
+    // Gone from the hub with the instance.
+    const int id = brixel->getUniqueId();
+    const int before = hub.getConnectionCount();
+    brixel.reset();
+    EXPECT_EQ (hub.getConnectionCount(), before - 1);
+    EXPECT_EQ (hub.getChannelCount (id), -1);
+}
+
+TEST_F (BrixelLinkTest, LinksToTheFirstPivloWithinOneTick)
+{
+    auto brixel = makeBrixel();
+    auto otherBrixel = makeBrixel();
+    FakePivlo first ("Pivlo One"), second ("Pivlo Two");
+
+    EXPECT_EQ (brixel->getLinkedId(), -1);
+    brixel->timerCallback();
+    EXPECT_EQ (brixel->getLinkedId(), first.getUniqueId());
+
+    {
+        const juce::ScopedLock sl (brixel->getHubLock());
+        EXPECT_EQ (brixel->getConnectionNames(), juce::StringArray ({ "Not Connected", "Pivlo One", "Pivlo Two" }));
+        EXPECT_EQ (brixel->getConnectionIds(), juce::Array<int> ({ -1, first.getUniqueId(), second.getUniqueId() }));
+    }
+
+    zu::test::HubTestExports hub (zu::test::installTestHub());
+    EXPECT_EQ (hub.links (brixel->getUniqueId()), std::vector<int32_t> { first.getUniqueId() });
+
+    // The user's choice of another Pivlo.
+    brixel->linkToConnection (second.getUniqueId());
+    EXPECT_EQ (brixel->getLinkedId(), second.getUniqueId());
+    EXPECT_EQ (hub.links (brixel->getUniqueId()), std::vector<int32_t> { second.getUniqueId() });
+    brixel->timerCallback();
+    EXPECT_EQ (brixel->getLinkedId(), second.getUniqueId()) << "a link stays";
+
+    // "Not Connected" unlinks; the next tick links to the first listed one again.
+    brixel->linkToConnection (-1);
+    EXPECT_EQ (brixel->getLinkedId(), -1);
+    EXPECT_TRUE (hub.links (brixel->getUniqueId()).empty());
+    brixel->timerCallback();
+    EXPECT_EQ (brixel->getLinkedId(), first.getUniqueId());
+}
+
+TEST_F (BrixelLinkTest, WithoutAPivloNothingIsListed)
+{
+    auto brixel = makeBrixel();
+    auto otherBrixel = makeBrixel();
+    brixel->timerCallback();
+
+    EXPECT_EQ (brixel->getLinkedId(), -1);
+    const juce::ScopedLock sl (brixel->getHubLock());
+    EXPECT_EQ (brixel->getConnectionNames(), juce::StringArray ("Not Connected"));
+}
+
+TEST_F (BrixelLinkTest, GainGoesBothWays)
+{
+    auto brixel = makeBrixel();
+    FakePivlo pivlo;
+
+    // Unlinked, the trim is local.
+    brixel->setParam (BrixelParam::pivloGain, 0.4f);
+    EXPECT_EQ (pivlo.getSharedGain(), 0.5f);
+
+    // Linking takes the Pivlo's gain; changes then go to the Pivlo.
+    pivlo.setSharedGain (0.8f);
+    brixel->timerCallback();
+    ASSERT_EQ (brixel->getLinkedId(), pivlo.getUniqueId());
+    EXPECT_EQ (value (*brixel, BrixelParam::pivloGain), 0.8f);
+    brixel->timerCallback();
+    EXPECT_EQ (brixel->getTrimGain(), BrixelProcessor::trimGainForValue (0.8f));
+
+    brixel->setParam (BrixelParam::pivloGain, 0.3f);
+    EXPECT_EQ (pivlo.getSharedGain(), 0.3f);
+    EXPECT_EQ (brixel::test::recordOf (pivlo, pivlo.getUniqueId()).gain, 0.3f);
+}
+
+TEST_F (BrixelLinkTest, TheEndOfThePeersConnectionUnlinksAndResets)
+{
+    auto brixel = makeBrixel();
+    auto pivlo = std::make_unique<FakePivlo>();
+    brixel->timerCallback();
+    ASSERT_EQ (brixel->getLinkedId(), pivlo->getUniqueId());
+
+    brixel->setParam (BrixelParam::toggleAB, 1.0f);
+    brixel->setParam (BrixelParam::choose, 1.0f);
+    brixel->setParam (BrixelParam::choose, 0.0f);
+    ASSERT_EQ (brixel->getTotalVotes(), 1);
+
+    // Dropped on this (the message) thread: everything at once.
+    pivlo.reset();
+    EXPECT_EQ (brixel->getLinkedId(), -1);
+    EXPECT_EQ (value (*brixel, BrixelParam::toggleAB), 0.0f);
+    EXPECT_EQ (value (*brixel, BrixelParam::endTest), 0.0f);
+    EXPECT_EQ (brixel->getTotalVotes(), 0);
+    EXPECT_EQ (brixel->getVotesB(), 0);
+}
+
+TEST_F (BrixelLinkTest, APeerEndingOnAnotherThreadResetsAtTheNextTick)
+{
+    auto brixel = makeBrixel();
+    auto pivlo = std::make_unique<FakePivlo>();
+    brixel->timerCallback();
+    ASSERT_EQ (brixel->getLinkedId(), pivlo->getUniqueId());
+    brixel->setParam (BrixelParam::toggleAB, 0.001f);
+    brixel->setParam (BrixelParam::choose, 1.0f);
+    brixel->setParam (BrixelParam::choose, 0.0f);
+
+    std::thread other ([&] { pivlo.reset(); });
+    other.join();
+
+    // The audio stops pulling at once; the parameters change on the message thread.
+    EXPECT_EQ (brixel->getLinkedId(), -1);
+    EXPECT_EQ (value (*brixel, BrixelParam::toggleAB), 0.001f);
+    EXPECT_EQ (brixel->getTotalVotes(), 1);
+
+    brixel->timerCallback();
+    EXPECT_EQ (value (*brixel, BrixelParam::toggleAB), 0.0f);
+    EXPECT_EQ (brixel->getTotalVotes(), 0);
+}
+
+TEST_F (BrixelLinkTest, LinkRequestsOfTheHub)
+{
+    auto brixel = makeBrixel();
+    FakePivlo first ("One"), second ("Two");
+
+    // A request for another instance is ignored.
+    brixel->onLinkRequest (brixel->getUniqueId() + 1000, second.getUniqueId());
+    EXPECT_EQ (brixel->getLinkedId(), -1);
+
+    // From the message thread: at once.
+    brixel->onLinkRequest (brixel->getUniqueId(), second.getUniqueId());
+    EXPECT_EQ (brixel->getLinkedId(), second.getUniqueId());
+
+    // From another thread: at the next tick, before the automatic link could choose.
+    brixel->linkToConnection (-1);
+    std::thread other ([&] { brixel->onLinkRequest (brixel->getUniqueId(), second.getUniqueId()); });
+    other.join();
+    EXPECT_EQ (brixel->getLinkedId(), -1);
+    brixel->timerCallback();
+    EXPECT_EQ (brixel->getLinkedId(), second.getUniqueId());
+}
+
+TEST_F (BrixelLinkTest, ASavedLinkIsRestored)
+{
+    FakePivlo first ("One"), second ("Two");
+    auto brixel = makeBrixel();
+    brixel->linkToConnection (second.getUniqueId());
+    ASSERT_EQ (brixel->getLinkedId(), second.getUniqueId());
+
+    juce::XmlElement state ("STATE");
+    brixel->writeExtraState (state);
+    EXPECT_EQ (state.getIntAttribute ("UNIQUEID"), brixel->getUniqueId());
+    EXPECT_EQ (state.getIntAttribute ("NUMOFLINKEDCONNECTIONS"), 1);
+    EXPECT_EQ (state.getIntAttribute ("LINKEDID0"), second.getUniqueId());
+    const int savedId = brixel->getUniqueId();
+    brixel.reset();
+
+    // The session comes back: the Pivlo restores its side, then a new Brixel its own.
+    const int32_t wanted[] = { savedId };
+    second.getHub()->restoreLink (&second, second.getUniqueId(), "Two", 3, 1, wanted);
+
+    auto restored = makeBrixel();
+    restored->readExtraState (state);
+    EXPECT_EQ (restored->getLinkedId(), second.getUniqueId()) << "not the first listed";
+}
+
+//==============================================================================
+TEST_F (BrixelLinkTest, CrossfadeThroughTheHubAt48kHz)
+{
+    auto brixel = makeBrixel (48000.0, 512);
+    FakePivlo pivlo;
+    pivlo.signal = [] (int, juce::int64) { return 0.0f; };
+    brixel->timerCallback();
+    ASSERT_EQ (brixel->getLinkedId(), pivlo.getUniqueId());
+
+    for (int i = 0; i < 8; ++i)
+        block (*brixel, &pivlo, 1.0f);
+
+    brixel->setParam (BrixelParam::toggleAB, 0.001f);
+    for (float expected : { 1.0f, 0.733333349f, 0.466666669f, 0.200000003f })
+    {
+        const auto out = block (*brixel, &pivlo, 1.0f);
+        EXPECT_EQ (out.getSample (0, 0), expected);
+        EXPECT_EQ (out.getSample (1, 0), expected);
+    }
+    EXPECT_EQ (block (*brixel, &pivlo, 1.0f).getMagnitude (0, 512), 0.0f) << "pure B";
+
+    // 0.001 and 1.0 both mean B: no fade through A.
+    brixel->setParam (BrixelParam::toggleAB, 1.0f);
+    EXPECT_EQ (block (*brixel, &pivlo, 1.0f).getMagnitude (0, 512), 0.0f);
+}
+
+TEST_F (BrixelLinkTest, CrossfadeLengthAt44k1)
+{
+    auto brixel = makeBrixel (44100.0, 100);
+    FakePivlo pivlo;
+    pivlo.signal = [] (int, juce::int64) { return 1.0f; };
+    brixel->timerCallback();
+
+    brixel->setParam (BrixelParam::toggleAB, 1.0f);
+    std::vector<float> out;
+    for (int i = 0; i < 20; ++i)
+    {
+        const auto b = block (*brixel, &pivlo, 0.0f, 100);
+        out.insert (out.end(), b.getReadPointer (0), b.getReadPointer (0) + 100);
+    }
+
+    const auto firstPure = std::find (out.begin(), out.end(), 1.0f) - out.begin();
+    EXPECT_EQ (firstPure, 1764);
+    EXPECT_NEAR (out[1763], 1763.0f / 1764.0f, 1.0e-6f);
+}
+
+TEST_F (BrixelLinkTest, ChannelCountsOfTheHubsB)
+{
+    struct Case
+    {
+        const char* name;
+        int brixelChannels, pivloChannels;
+        float left, right; // B channel c carries c + 1
+    };
+    const Case cases[] = {
+        { "mono Pivlo, stereo Brixel", 2, 1, 0.70710677f, 0.70710677f },
+        { "mono Pivlo, mono Brixel", 1, 1, 1.0f, 0.0f },
+        { "12 channels, stereo Brixel", 2, 12, 1.0f, 2.0f },
+        { "stereo Pivlo, mono Brixel", 1, 2, 0.70710677f * 3.0f, 0.0f },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto brixel = makeBrixel (48000.0, 512, c.brixelChannels);
+        FakePivlo pivlo ("Pivlo", c.pivloChannels);
+        pivlo.signal = [] (int channel, juce::int64) { return (float) (channel + 1); };
+        brixel->timerCallback();
+        brixel->setParam (BrixelParam::toggleAB, 1.0f);
+
+        juce::AudioBuffer<float> out;
+        for (int i = 0; i < 5; ++i)
+            out = block (*brixel, &pivlo, 0.5f);
+
+        EXPECT_FLOAT_EQ (out.getSample (0, 0), c.left);
+        EXPECT_FLOAT_EQ (out.getSample (0, 511), c.left);
+        if (c.brixelChannels == 2)
+        {
+            EXPECT_FLOAT_EQ (out.getSample (1, 300), c.right);
+        }
+    }
+}
+
+TEST_F (BrixelLinkTest, MonoBIntoStereoFollowsBSampleBySample)
+{
+    auto brixel = makeBrixel();
+    FakePivlo pivlo ("Pivlo", 1);
+    pivlo.signal = [] (int, juce::int64 i) { return brixel::test::sine48k (997.0, i); };
+    brixel->timerCallback();
+    brixel->setParam (BrixelParam::toggleAB, 1.0f);
+    for (int i = 0; i < 4; ++i)
+        block (*brixel, &pivlo, 0.0f);
+
+    // Time-stamped: B at the block's own position.
+    const auto position = playHead.getTimeInSamples();
+    const auto out = block (*brixel, &pivlo, 0.0f);
+    for (int i = 0; i < 512; ++i)
+    {
+        const float expected = 0.70710677f * brixel::test::sine48k (997.0, position + i);
+        ASSERT_EQ (out.getSample (0, i), expected) << i;
+        ASSERT_EQ (out.getSample (1, i), expected) << i;
+    }
+}
+
+TEST_F (BrixelLinkTest, PullModeFromThePersistentSetting)
+{
+    auto brixel = makeBrixel();
+    FakePivlo pivlo;
+    pivlo.signal = [] (int, juce::int64) { return 0.25f; };
+    pivlo.plainSignal = [] (int, juce::int64) { return 0.5f; };
+    brixel->timerCallback();
+    brixel->setParam (BrixelParam::toggleAB, 1.0f);
+
+    struct Case
+    {
+        float setting;
+        float heard;
+    };
+    for (auto c : { Case { 0.0f, 0.25f }, Case { 0.001f, 0.5f }, Case { 0.002f, 0.25f }, Case { 0.001f, 0.5f } })
+    {
+        SCOPED_TRACE (c.setting);
+        brixel->setParam (BrixelParam::useTimestampedAudio, c.setting);
+        juce::AudioBuffer<float> out;
+        for (int i = 0; i < 5; ++i)
+            out = block (*brixel, &pivlo, 0.0f);
+        EXPECT_EQ (out.getSample (0, 0), c.heard);
+        EXPECT_EQ (out.getSample (1, 511), c.heard);
+    }
+    brixel->setParam (BrixelParam::useTimestampedAudio, 0.0f);
+}
+
+TEST_F (BrixelLinkTest, TrimTakesEffectAtTheNextTick)
+{
+    auto brixel = makeBrixel();
+    FakePivlo pivlo;
+    pivlo.signal = [] (int, juce::int64) { return 1.0f; };
+    brixel->timerCallback();
+    brixel->setParam (BrixelParam::toggleAB, 1.0f);
+    for (int i = 0; i < 5; ++i)
+        block (*brixel, &pivlo, 0.0f);
+
+    for (auto [gain, trim] : { std::pair { 0.0f, 0.316227764f }, std::pair { 0.5f, 1.0f }, std::pair { 1.0f, 3.1622777f } })
+    {
+        SCOPED_TRACE (gain);
+        const float before = block (*brixel, &pivlo, 0.0f).getSample (0, 0);
+        brixel->setParam (BrixelParam::pivloGain, gain);
+        EXPECT_EQ (block (*brixel, &pivlo, 0.0f).getSample (0, 511), before) << "not before the tick";
+
+        brixel->timerCallback();
+        block (*brixel, &pivlo, 0.0f); // the move to the new trim
+        const auto out = block (*brixel, &pivlo, 0.0f);
+        EXPECT_EQ (out.findMinMax (0, 0, 512), juce::Range<float> (trim, trim));
+        EXPECT_EQ (out.findMinMax (1, 0, 512), juce::Range<float> (trim, trim));
+    }
+}
+
+TEST_F (BrixelLinkTest, TheShuffleEndsWithTheAudioOnTheDrawnSide)
+{
+    for (std::uint64_t seed : { 1u, 2u, 3u, 4u })
+    {
+        SCOPED_TRACE (seed);
+        auto brixel = makeBrixel();
+        brixel->setBlindTestSeed (seed);
+        FakePivlo pivlo;
+        pivlo.signal = [] (int, juce::int64) { return -0.5f; };
+        brixel->timerCallback();
+
+        for (int i = 0; i < 8; ++i)
+            block (*brixel, &pivlo, 0.5f);
+
+        brixel->setParam (BrixelParam::choose, 1.0f);
+        brixel->setParam (BrixelParam::choose, 0.0f);
+
+        // Down over 2400 samples, silence at the end of the fifth block.
+        std::vector<float> down;
+        for (int i = 0; i < 5; ++i)
+        {
+            const auto out = block (*brixel, &pivlo, 0.5f);
+            down.insert (down.end(), out.getReadPointer (0), out.getReadPointer (0) + 512);
+        }
+        EXPECT_NEAR (down[1] - down[0], -0.5f / 2400.0f, 1.0e-6f);
+        EXPECT_EQ (down[2400], 0.0f);
+        EXPECT_EQ (down.back(), 0.0f);
+
+        // The parameter takes the draw at the next tick: 0.0 or 1.0.
+        brixel->timerCallback();
+        const float assigned = value (*brixel, BrixelParam::toggleAB);
+        EXPECT_TRUE (assigned == 0.0f || assigned == 1.0f) << assigned;
+
+        // Up over 2400 samples; the audio ends on the assigned side.
+        std::vector<float> up;
+        for (int i = 0; i < 6; ++i)
+        {
+            const auto out = block (*brixel, &pivlo, 0.5f);
+            up.insert (up.end(), out.getReadPointer (1), out.getReadPointer (1) + 512);
+        }
+        EXPECT_EQ (up[0], 0.0f);
+        EXPECT_FALSE (brixel->isShuffleActive());
+        EXPECT_EQ (up.back(), assigned != 0.0f ? -0.5f : 0.5f);
+    }
+}
+
+TEST_F (BrixelLinkTest, RmsOfBThroughTheProcessor)
+{
+    auto brixel = makeBrixel (48000.0, 1000);
+    FakePivlo pivlo;
+    pivlo.signal = [] (int, juce::int64 i) { return brixel::test::sine48k (375.0, i); };
+    brixel->timerCallback();
+
+    const auto meter = brixel->getMeter (1);
+    for (int i = 1; i <= 4; ++i)
+    {
+        block (*brixel, &pivlo, 0.0f, 1000);
+        EXPECT_EQ (meter->readLevelDb(), -1.0e10f + 3.0f) << "nothing published after block " << i;
+    }
+    block (*brixel, &pivlo, 0.0f, 1000);
+    EXPECT_NEAR (meter->readLevelDb(), -0.01f, 0.005f);
+    EXPECT_NEAR (brixel->getMeter (3)->readLevelDb(), -0.01f, 0.005f);
+}
+
+TEST_F (BrixelLinkTest, LinkedBlocksAllocateNothing)
+{
+    auto brixel = makeBrixel();
+    FakePivlo pivlo;
+    pivlo.signal = [] (int c, juce::int64 i) { return (float) c * 0.1f + brixel::test::sine48k (440.0, i); };
+    brixel->timerCallback();
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    for (int i = 0; i < 3; ++i)
+        block (*brixel, &pivlo, 0.1f);
+
+    int allocations = 0;
+    for (int i = 0; i < 40; ++i)
+    {
+        if (i == 5)
+            brixel->setParam (BrixelParam::toggleAB, 1.0f);
+        if (i == 10)
+        {
+            brixel->setParam (BrixelParam::choose, 1.0f);
+            brixel->setParam (BrixelParam::choose, 0.0f);
+        }
+        if (i == 25)
+            brixel->setParam (BrixelParam::useTimestampedAudio, 0.001f);
+
+        pivlo.publish (512, playHead.getTimeInSamples());
+        brixel::test::fill (buffer, 0.1f);
+        {
+            const zu::test::ZuAllocationCounter counter;
+            brixel->processBlock (buffer, midi);
+            allocations += (int) counter.getAllocations();
+        }
+        playHead.advance (512);
+    }
+    brixel->setParam (BrixelParam::useTimestampedAudio, 0.0f);
+
+    EXPECT_EQ (allocations, 0);
+}
