@@ -491,3 +491,89 @@ TEST_F (BrixelLinkTest, LinkedBlocksAllocateNothing)
 
     EXPECT_EQ (allocations, 0);
 }
+
+//==============================================================================
+TEST_F (BrixelLinkTest, TheAudioThreadNeverWaitsForTheHubLock)
+{
+    auto brixel = makeBrixel();
+    FakePivlo pivlo;
+    pivlo.signal = [] (int, juce::int64) { return 0.75f; };
+    brixel->timerCallback();
+    brixel->setParam (BrixelParam::toggleAB, 1.0f);
+    for (int i = 0; i < 5; ++i)
+        block (*brixel, &pivlo, 0.0f);
+
+    // The message thread holds the hub lock (as while it links or lists)
+    // while the audio thread runs a block: the block completes, with B.
+    const juce::ScopedLock sl (brixel->getHubLock());
+    pivlo.publish (512, playHead.getTimeInSamples());
+    juce::AudioBuffer<float> buffer (2, 512);
+    buffer.clear();
+    std::atomic<bool> done { false };
+    std::thread audio ([&] {
+        juce::MidiBuffer audioMidi;
+        brixel->processBlock (buffer, audioMidi);
+        done = true;
+    });
+
+    for (int waited = 0; waited < 2000 && ! done; ++waited)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    EXPECT_TRUE (done.load()) << "the block waited for the message thread";
+    audio.join();
+    EXPECT_EQ (buffer.findMinMax (0, 0, 512), juce::Range<float> (0.75f, 0.75f));
+}
+
+TEST_F (BrixelLinkTest, LinksChangeWhileAudioRuns)
+{
+    // The audio thread processes without pause while the message thread
+    // links, unlinks and lists, and Pivlos come and go on a third thread.
+    auto brixel = makeBrixel();
+    auto pivlo = std::make_unique<FakePivlo> ("Steady");
+    pivlo->signal = [] (int, juce::int64) { return 0.5f; };
+    brixel->timerCallback();
+    brixel->setParam (BrixelParam::toggleAB, 1.0f);
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer audioMidi;
+        while (! stop)
+        {
+            brixel::test::fill (buffer, 0.25f);
+            brixel->processBlock (buffer, audioMidi);
+            // Only A, B (0.5) or a mix of the two, never anything else.
+            const auto range = buffer.findMinMax (0, 0, 256);
+            if (range.getStart() < -1.0e-6f || range.getEnd() > 0.5f + 1.0e-6f)
+                ADD_FAILURE() << range.getStart() << " " << range.getEnd();
+            ++blocks;
+        }
+    });
+
+    std::thread churn ([&] {
+        for (int i = 0; i < 30; ++i)
+        {
+            FakePivlo visitor ("Visitor");
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    });
+
+    for (int i = 0; i < 200; ++i)
+    {
+        pivlo->publish (256, 0);
+        if (i % 3 == 0)
+            brixel->linkToConnection (-1);
+        brixel->timerCallback();
+        if (i % 7 == 0)
+            brixel->setParam (BrixelParam::toggleAB, (i / 7) % 2 == 0 ? 0.0f : 1.0f);
+        std::this_thread::sleep_for (std::chrono::microseconds (300));
+    }
+
+    churn.join();
+    stop = true;
+    audio.join();
+    EXPECT_GT (blocks.load(), 0);
+
+    brixel->timerCallback();
+    EXPECT_EQ (brixel->getLinkedId(), pivlo->getUniqueId());
+}
