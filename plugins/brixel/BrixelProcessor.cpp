@@ -344,37 +344,69 @@ int BrixelProcessor::pullB (float* const* dest, int maxChannels, int numSamples,
 
 void BrixelProcessor::linkToConnection (int newId)
 {
-    const juce::ScopedLock sl (m_hubLock);
-    auto* hub = getHub();
-    const int current = m_linkedId.load();
+    float peerGain = 0.0f;
+    bool linked = false;
 
-    if (newId != current && current != -1)
     {
-        if (hub != nullptr)
-            hub->unlink (getUniqueId(), current);
-        m_linkedId = -1;
+        const juce::ScopedLock sl (m_hubLock);
+        auto* hub = getHub();
+        const int current = m_linkedId.load();
+
+        if (newId != current && current != -1)
+        {
+            if (hub != nullptr)
+                hub->unlink (getUniqueId(), current);
+            m_linkedId = -1;
+        }
+
+        if (newId < 0 || newId == current || hub == nullptr)
+            return;
+
+        if (! hub->link (getUniqueId(), newId))
+            return; // the next tick tries the first Pivlo again
+
+        m_linkedId = newId;
+
+        vorncom::VornConnectionInfo info;
+        if (hub->getConnectionInfo (&info, newId) != nullptr && std::isfinite (info.gain))
+        {
+            peerGain = info.gain;
+            linked = true;
+        }
     }
 
-    if (newId < 0 || newId == current || hub == nullptr)
-        return;
+    // Outside the hub lock: a parameter change takes the undo lock, and the
+    // undo lock is always taken before the hub lock (see onParameterChanged).
+    if (linked)
+        setParam (BrixelParam::pivloGain, peerGain);
+}
 
-    if (! hub->link (getUniqueId(), newId))
-        return; // the next tick tries the first Pivlo again
+void BrixelProcessor::selectConnection (int index)
+{
+    int id = -1;
+    {
+        const juce::ScopedLock sl (m_hubLock);
+        if (! juce::isPositiveAndBelow (index, m_connectionIds.size()))
+            return;
+        id = m_connectionIds[index];
+    }
 
-    m_linkedId = newId;
-
-    vorncom::VornConnectionInfo info;
-    if (hub->getConnectionInfo (&info, newId) != nullptr && std::isfinite (info.gain))
-        setParam (BrixelParam::pivloGain, info.gain);
+    linkToConnection (id);
 }
 
 void BrixelProcessor::refreshLink()
 {
     refreshConnectionList (vorncom::publisherMagic);
 
-    const juce::ScopedLock sl (m_hubLock);
-    if (m_linkedId.load() == -1 && m_connectionIds.size() >= 2)
-        linkToConnection (m_connectionIds[1]);
+    int first = -1;
+    {
+        const juce::ScopedLock sl (m_hubLock);
+        if (m_linkedId.load() != -1 || m_connectionIds.size() < 2)
+            return;
+        first = m_connectionIds[1];
+    }
+
+    linkToConnection (first);
 }
 
 void BrixelProcessor::onLinkRequest (int32_t id, int32_t peerId)
@@ -500,6 +532,8 @@ void BrixelProcessor::onParameterChanged (int id)
 
         case BrixelParam::pivloGain:
         {
+            // Under the undo lock when the change is an undo step: the undo
+            // lock comes first, the hub lock second, everywhere.
             const juce::ScopedLock sl (m_hubLock);
             auto* hub = getHub();
             if (const int peer = m_linkedId.load(); peer != -1 && hub != nullptr)

@@ -25,7 +25,8 @@
     - every link change (the timer's, the editor's, the hub's request and the
       end of the peer's connection) happens under the hub lock; the parameter
       changes that follow from the hub's callbacks run on the message thread
-      (at once when the hub calls from it, else at the next tick);
+      (at once when the hub calls from it, else at the next tick), never under
+      the hub lock: lock order state lock, undo lock, hub lock;
     - processAudio runs on the audio thread and never waits: it reads the link
       and the selection from atomics (never the hub lock), pulls B from the hub,
       and hands its one decision (the blind test's new assignment) back through
@@ -118,8 +119,14 @@ public:
     //==============================================================================
     /** Links to the connection with this hub id, after unlinking the current
         peer; -1 only unlinks. On success PivloGain takes the peer's gain.
-        Message thread (the editor's connection selector); takes the hub lock. */
+        Message thread, without holding the hub lock (it takes it itself, and
+        changes the parameter after releasing it). */
     void linkToConnection (int newId);
+
+    /** The editor's connection selector: links to entry index of the
+        connection list (0, "Not Connected", only unlinks). Message thread,
+        without holding the hub lock. */
+    void selectConnection (int index);
 
     //==============================================================================
     // What the editor reads and sets (message thread unless said otherwise).

@@ -96,15 +96,17 @@ TEST_F (BrixelLinkTest, LinksToTheFirstPivloWithinOneTick)
     zu::test::HubTestExports hub (zu::test::installTestHub());
     EXPECT_EQ (hub.links (brixel->getUniqueId()), std::vector<int32_t> { first.getUniqueId() });
 
-    // The user's choice of another Pivlo.
-    brixel->linkToConnection (second.getUniqueId());
+    // The user's choice of another Pivlo, by its entry in the list.
+    brixel->selectConnection (3);
+    EXPECT_EQ (brixel->getLinkedId(), first.getUniqueId()) << "no such entry";
+    brixel->selectConnection (2);
     EXPECT_EQ (brixel->getLinkedId(), second.getUniqueId());
     EXPECT_EQ (hub.links (brixel->getUniqueId()), std::vector<int32_t> { second.getUniqueId() });
     brixel->timerCallback();
     EXPECT_EQ (brixel->getLinkedId(), second.getUniqueId()) << "a link stays";
 
     // "Not Connected" unlinks; the next tick links to the first listed one again.
-    brixel->linkToConnection (-1);
+    brixel->selectConnection (0);
     EXPECT_EQ (brixel->getLinkedId(), -1);
     EXPECT_TRUE (hub.links (brixel->getUniqueId()).empty());
     brixel->timerCallback();
