@@ -4,6 +4,7 @@
 #include "BrixelHubTestSupport.h"
 
 #include <ZuTestEnvironment.h>
+#include <core/ZuProductServices.h>
 
 #include <benchmark/benchmark.h>
 
@@ -14,13 +15,23 @@ namespace
 constexpr int blockSize = 512;
 constexpr double sampleRate = 48000.0;
 
+/** Made as a host makes it; the bench steps the timer itself. */
+std::unique_ptr<BrixelProcessor> makeBrixel()
+{
+    std::unique_ptr<BrixelProcessor> brixel (dynamic_cast<BrixelProcessor*> (createPlugInInstance (2)));
+    if (brixel == nullptr)
+        throw std::runtime_error ("no Brixel");
+    brixel->stopTimer();
+    return brixel;
+}
+
 /** A linked Brixel whose Pivlo stored one block of B at the play head's
     position, which stands still: every pull finds real samples. */
 struct LinkedBrixel
 {
     zu::host::ManualPlayHead playHead;
     brixel::test::FakePivlo pivlo;
-    std::unique_ptr<BrixelProcessor> brixel = std::make_unique<BrixelProcessor>();
+    std::unique_ptr<BrixelProcessor> brixel = makeBrixel();
     juce::AudioBuffer<float> buffer { 2, blockSize };
     juce::MidiBuffer midi;
 
@@ -82,20 +93,52 @@ void brixelCrossfading (benchmark::State& state)
     auto* toggle = linked.brixel->getParameters()[BrixelParam::toggleAB];
     int blocks = 0;
 
-    // Reversed every second block: the fade (1920 samples) never ends.
+    // Reversed every third block: the fade goes 1536 samples one way and back,
+    // never reaching either end (1920), so every block fades.
+    bool fading = true;
     for (auto _ : state)
     {
-        if (blocks++ % 2 == 0)
+        if (blocks % 3 == 0)
             toggle->setValue (toggle->getValue() != 0.0f ? 0.0f : 1.0f);
         linked.process();
+        fading = fading && (blocks % 3 == 2 || linked.brixel->getAudioRoad().isCrossfading());
+        ++blocks;
     }
-    if (! linked.brixel->getAudioRoad().isCrossfading())
-        state.SkipWithError ("the crossfade ended");
+    if (! fading)
+        state.SkipWithError ("a block did not fade");
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+/** The audio road alone (no processor frame, no hub): B from memory. */
+void roadOnly (benchmark::State& state)
+{
+    struct MemoryB : BrixelAudioRoad::BSource
+    {
+        int pullB (float* const* dest, int, int numSamples, juce::int64) noexcept override
+        {
+            for (int c = 0; c < 2; ++c)
+                juce::FloatVectorOperations::fill (dest[c], 0.125f, numSamples);
+            return 2;
+        }
+    } source;
+
+    BrixelRandom random (1);
+    BrixelAudioRoad road (random);
+    road.prepare (sampleRate, blockSize);
+    road.setBSelected (state.range (0) != 0);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    for (auto _ : state)
+    {
+        for (int c = 0; c < 2; ++c)
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (c), 0.25f, blockSize);
+        road.process (buffer, &source, 0);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
 } // namespace
 
 BENCHMARK (plainCopy);
+BENCHMARK (roadOnly)->Arg (0)->Arg (1)->ArgName ("B");
 BENCHMARK (brixelAtRest)->Arg (0)->Arg (1)->ArgName ("B");
 BENCHMARK (brixelCrossfading);
 
