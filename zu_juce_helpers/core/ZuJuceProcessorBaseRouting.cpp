@@ -157,6 +157,8 @@ int ZuJuceProcessorBase::vst3DeliveredRouting (int channels)
     // ascending channel-type order: a host's 7.1 (L R C Lfe Ls Rs Sl Sr)
     // arrives as L R C Lfe Sl Sr Ls Rs, whatever the host. The default must
     // describe that order, or every channel would carry another speaker's name.
+    // (7.1.4 arrives as L R C Lfe Sl Sr Tfl Tfr Trl Trr Ls Rs, an order no
+    // routing layout has; 11 and 12 channels keep the usual defaults.)
     return channels == 8 ? routingDTS2 : routingLR712;
 }
 
