@@ -377,6 +377,7 @@ private:
     bool isNormalId (int id) const noexcept { return id >= 0 && id < m_numNormalParameters; }
     void reportRecursion();
     static int vst3DeliveredRouting (int channels);
+    static int getHostTypeOnce();
     void alignLatencyDelay();
     void copyMonoInputToStereo (juce::AudioBuffer<float>& buffer);
 
