@@ -3,7 +3,6 @@
 
 #include "BrixelHubTestSupport.h"
 
-#include <ZuTestEnvironment.h>
 #include <core/ZuProductServices.h>
 
 #include <benchmark/benchmark.h>
@@ -29,6 +28,7 @@ std::unique_ptr<BrixelProcessor> makeBrixel()
     position, which stands still: every pull finds real samples. */
 struct LinkedBrixel
 {
+    const std::string hubPath = zu::test::installTestHub(); // before anything connects
     zu::host::ManualPlayHead playHead;
     brixel::test::FakePivlo pivlo;
     std::unique_ptr<BrixelProcessor> brixel = makeBrixel();
@@ -141,17 +141,3 @@ BENCHMARK (plainCopy);
 BENCHMARK (roadOnly)->Arg (0)->Arg (1)->ArgName ("B");
 BENCHMARK (brixelAtRest)->Arg (0)->Arg (1)->ArgName ("B");
 BENCHMARK (brixelCrossfading);
-
-int main (int argc, char** argv)
-{
-    zu::test::setUpTemporaryHome();
-    zu::test::installTestHub();
-    const juce::ScopedJuceInitialiser_GUI juce;
-
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
