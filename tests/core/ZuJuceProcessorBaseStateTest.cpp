@@ -1,5 +1,6 @@
 #include "ZuTestProcessor.h"
 
+#include <core/ZuJuceUndoableAction.h>
 #include <core/ZuRegistry.h>
 
 #include <gtest/gtest.h>
@@ -605,4 +606,115 @@ TEST_F (ZuJuceProcessorBaseStateTest, StartUpFollowsTheFirstTrigger)
         EXPECT_TRUE (p->canUndo()) << "nothing is reset after a restored state";
         EXPECT_EQ (p->getParameters()[gainId]->getDefaultValue(), 0.5f);
     }
+}
+
+//==============================================================================
+namespace
+{
+/** A product that uses preset files, with the file operations recorded. */
+class PresetFileProcessor : public StateProcessor
+{
+public:
+    PresetFileProcessor() { m_usePresetFiles = true; }
+
+    bool loadPreset (const juce::String& folder, const juce::String& name) override
+    {
+        calls.add ("load " + folder + "/" + name);
+        return loadSucceeds;
+    }
+    bool selectNextPreset() override { return record ("selectNext"); }
+    bool selectPreviousPreset() override { return record ("selectPrevious"); }
+    bool loadNextPreset() override { return record ("loadNext"); }
+    bool loadPreviousPreset() override { return record ("loadPrevious"); }
+    bool readCurrentPresetFile() override { return record ("read"); }
+
+    bool record (const juce::String& call)
+    {
+        calls.add (call);
+        return true;
+    }
+
+    juce::StringArray calls;
+    bool loadSucceeds = true;
+};
+} // namespace
+
+TEST_F (ZuJuceProcessorBaseStateTest, WithPresetFilesTheStepsLoadPresets)
+{
+    auto p = std::make_unique<PresetFileProcessor>();
+    p->timerCallback();
+    EXPECT_TRUE (p->calls.isEmpty()) << "a new instance reads no current preset";
+
+    p->calls.clear();
+    p->beginNewTransaction();
+    p->setParam (9105, 1.0f);
+    p->setParam (9101, 1.0f);
+    EXPECT_EQ (p->calls, juce::StringArray ({ "selectNext", "load /", "load /" }));
+    EXPECT_EQ (p->getCurrentProgram(), 0) << "the programs do not move";
+
+    // A preset that does not load is stepped over.
+    p->calls.clear();
+    p->loadSucceeds = false;
+    p->beginNewTransaction();
+    p->setParam (9106, 1.0f);
+    EXPECT_EQ (p->calls, juce::StringArray ({ "selectPrevious", "load /", "loadPrevious" }));
+
+    // A chosen preset, and back.
+    p->beginNewTransaction();
+    p->calls.clear();
+    p->performUndoable (new ZuJucePresetNavUndoableAction (p.get(), "Factory", "Warm", "User", "Mine"));
+    p->undo();
+    EXPECT_EQ (p->calls, juce::StringArray ({ "load Factory/Warm", "load User/Mine" }));
+}
+
+TEST_F (ZuJuceProcessorBaseStateTest, WithPresetFilesTheStateKeepsThePresetLocation)
+{
+    auto p = std::make_unique<PresetFileProcessor>();
+    EXPECT_TRUE (textOf (stateOf (*p)).startsWith ("<MYPLUGINSETTINGS CURRENTPRESET=\"0\"><PRESETDATA FOLDERNAME=\"\" FILENAME=\"\"/><PRESET0 "));
+
+    struct Case
+    {
+        const char* folder;
+        const char* file;
+        bool selected;
+    };
+    const Case cases[] = {
+        { "Factory", "Warm", true },
+        { "", "Default", true },
+        { "", "Warm", false },
+        { "Factory", "", false },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.folder) + "/" + c.file);
+        auto q = std::make_unique<PresetFileProcessor>();
+        q->changeProgramName (0, "before");
+        load (*q, makeBlob (std::string ("<MYPLUGINSETTINGS><PRESETDATA FOLDERNAME=\"") + c.folder + "\" FILENAME=\"" + c.file + "\"/></MYPLUGINSETTINGS>"));
+        EXPECT_EQ (q->calls.contains ("read"), c.selected);
+        EXPECT_EQ (q->getProgramName (0), c.selected ? juce::String (c.file) : juce::String ("before"));
+
+        // After a restored state the start-up only reads the preset again.
+        q->calls.clear();
+        q->timerCallback();
+        EXPECT_EQ (q->calls, juce::StringArray ({ "read" }));
+    }
+}
+
+TEST_F (ZuJuceProcessorBaseStateTest, WithPresetFilesTheDefaultNamesItsPreset)
+{
+    writeProductString ("ZJDEFAULT_PRESET_FOLDER", "Factory");
+    writeProductString ("ZJDEFAULT_PRESET_FILE", "Warm");
+
+    auto p = std::make_unique<PresetFileProcessor>();
+    p->loadDefaultPreset();
+    EXPECT_EQ (p->getProgramName (0), "Warm");
+
+    // Without preset files the names are not consulted.
+    auto plain = std::make_unique<StateProcessor>();
+    plain->loadDefaultPreset();
+    EXPECT_EQ (plain->getProgramName (0), "");
+
+    deleteProductValue ("ZJDEFAULT_PRESET_FOLDER");
+    deleteProductValue ("ZJDEFAULT_PRESET_FILE");
 }
