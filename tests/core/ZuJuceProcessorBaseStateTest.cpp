@@ -316,6 +316,7 @@ TEST_F (ZuJuceProcessorBaseStateTest, MalformedStatesAreRefusedAndChangeNothing)
         { "unterminated", wrapped ("<MYPLUGINSETTINGS CURRENTPRESET=\"0\"><PRESET0 Gain=\"0.25\""), "does not parse" },
         { "another tree", wrapped ("<OTHERSETTINGS><PRESET0 Gain=\"0.25\"/></OTHERSETTINGS>"), "not <MYPLUGINSETTINGS>" },
         { "document type with entities", wrapped ("<!DOCTYPE MYPLUGINSETTINGS [<!ENTITY x \"&x;\">]><MYPLUGINSETTINGS A=\"&x;\"/>"), "declaration" },
+        { "processing instruction inside", wrapped ("<MYPLUGINSETTINGS><?x?>text</MYPLUGINSETTINGS>"), "processing instruction" },
         { "deep nesting", wrapped ("<MYPLUGINSETTINGS>" + deep), "nested" },
     };
 

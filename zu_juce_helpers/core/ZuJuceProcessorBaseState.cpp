@@ -119,34 +119,44 @@ const juce::XmlElement* findChildIgnoringCase (const juce::XmlElement& parent, c
     return nullptr;
 }
 
-/** Refuses what a settings tree never holds: document types (with entities
-    the parser would expand), comments and CDATA, all starting "<!"; and deep
-    nesting, since JUCE's parser recurses once per level and a long run of
+/** Refuses what a settings tree never holds and JUCE's parser handles badly:
+    document types (with entities the parser would expand), comments and CDATA,
+    all starting "<!"; processing instructions past the declaration ("<?"
+    followed by text inside an element makes the parser loop forever); and
+    deep nesting, since the parser recurses once per level and a long run of
     opening tags overflows the stack. */
 bool checkStateText (const char* text, size_t size, juce::String& problem)
 {
-    int depth = 0;
-
-    for (size_t i = 0; i < size; ++i)
+    // Anywhere, inside tags too: well-formed XML has no raw '<' in them.
+    for (size_t i = 0; i + 1 < size; ++i)
     {
-        if (text[i] != '<' || i + 1 >= size)
+        if (text[i] != '<')
             continue;
 
-        const char next = text[i + 1];
-        if (next == '!')
+        if (text[i + 1] == '!')
         {
             problem = "its settings text holds a declaration, comment or CDATA section";
             return false;
         }
 
-        if (next == '/')
+        if (text[i + 1] == '?' && i > 0) // only the XML declaration may start with "<?"
+        {
+            problem = "its settings text holds a processing instruction";
+            return false;
+        }
+    }
+
+    int depth = 0;
+    for (size_t i = 0; i + 1 < size; ++i)
+    {
+        if (text[i] != '<' || text[i + 1] == '?')
+            continue;
+
+        if (text[i + 1] == '/')
         {
             --depth;
             continue;
         }
-
-        if (next == '?')
-            continue;
 
         // An opening tag: find its end outside quoted attribute values.
         char quote = 0;
@@ -550,7 +560,8 @@ void ZuJuceProcessorBase::applyStateTree (const juce::XmlElement& tree, const ju
 
     if (previousState != nullptr)
     {
-        m_keptPreviousState = *previousState;
+        // replaceAll, not assignment: JUCE's copy hands memcpy a null pointer for an empty block.
+        m_keptPreviousState.replaceAll (previousState->getData(), previousState->getSize());
         m_previousStateSeen = true;
     }
 
