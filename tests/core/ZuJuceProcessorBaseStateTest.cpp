@@ -255,6 +255,11 @@ TEST_F (ZuJuceProcessorBaseStateTest, StoredValuesAreClampedAndMissingOnesTakeTh
         { "7", 1.0f },
         { "-3", 0.0f },
         { "1e999", 1.0f },
+        { "2.5e-3", 0.0025f },
+        { "1e600000005", 1.0f },
+        { "-1e600000005", 0.0f },
+        { "1e-600000005", 0.0f },
+        { "0e99999999999", 0.0f },
         { "nan", 0.5f },
         { nullptr, 0.5f },
     };

@@ -69,9 +69,36 @@ juce::String formatStateValue (float value)
 }
 
 /** A stored value, clamped to the parameter range; text that is no number
-    keeps the fallback. */
+    keeps the fallback. JUCE's reader overflows an int on a long exponent, so
+    an exponent beyond any float is settled here: the value is 0 or out of range. */
 float parseStateValue (const juce::String& text, float fallback)
 {
+    auto p = text.getCharPointer().findEndOfWhitespace();
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+
+    bool nonZeroDigit = false;
+    for (; p.isDigit() || *p == '.'; ++p)
+        nonZeroDigit = nonZeroDigit || (*p >= '1' && *p <= '9');
+
+    if (*p == 'e' || *p == 'E')
+    {
+        ++p;
+        const bool negativeExponent = *p == '-';
+        if (*p == '-' || *p == '+')
+            ++p;
+        while (*p == '0')
+            ++p;
+
+        int exponentDigits = 0;
+        for (; p.isDigit(); ++p)
+            ++exponentDigits;
+
+        if (exponentDigits > 4)
+            return (nonZeroDigit && ! negativeExponent && ! negative) ? 1.0f : 0.0f;
+    }
+
     const double value = text.getDoubleValue();
     if (std::isnan (value))
         return fallback;

@@ -65,8 +65,6 @@ public:
         (a unit is about 100 bytes, so JUCE's limit keeps the history near 3 MB). */
     int getSizeInUnits() override;
 
-    int getKind() const noexcept { return m_kind; }
-
 private:
     ZuJuceProcessorBase* m_processor;
     int m_kind;
@@ -83,8 +81,7 @@ private:
 /** A step to the next or previous program or preset file, and back.
 
     Without preset files it switches program slots; with them it loads preset
-    files, remembering the origin and target folder and name the first time it
-    runs. The values it loads are applied directly, never recorded as further
+    files and remembers the folder and name it came from and went to. The values it loads are applied directly, never recorded as further
     actions: the step and its undo only change which program or preset is
     current, never the contents of another one.
 
@@ -112,8 +109,6 @@ public:
 
     bool perform() override;
     bool undo() override;
-
-    int getDirection() const noexcept { return m_direction; }
 
 private:
     bool finish();
