@@ -431,7 +431,7 @@ private:
     int m_offlineState = offlineNever;
     juce::CriticalSection m_undoLock;
     int m_unrecordedDepth = 0; // changed and read under m_undoLock
-    bool m_startUpDone = false;
+    std::atomic<bool> m_startUpDone { false }; // written under m_stateLock, read by the timer without it
     std::atomic<int> m_timerPreHookRequests { 1 };
     double m_offlineOrigin = 0.0;
     double m_timeInSeconds = 0.0;
