@@ -12,18 +12,6 @@
 
 namespace
 {
-/** A 4-byte float of the product key, or nothing. */
-std::optional<float> readProductFloat (const juce::String& valueName)
-{
-    juce::MemoryBlock data;
-    if (! readProductValueRaw (valueName, data) || data.getSize() != 4)
-        return std::nullopt;
-
-    float value = 0.0f;
-    std::memcpy (&value, data.getData(), 4);
-    return value;
-}
-
 void debugOutput (const juce::String& text)
 {
     zu::platform::writeDebugOutput (text.toStdString());

@@ -36,17 +36,6 @@ const char* const defaultPresetName = "Default";
 // A registry default of this value counts as absent.
 constexpr float absentRegistryDefault = -1.0e8f;
 
-std::optional<float> readFourByteFloat (const juce::String& valueName)
-{
-    juce::MemoryBlock data;
-    if (! readProductValueRaw (valueName, data) || data.getSize() != 4)
-        return std::nullopt;
-
-    float value = 0.0f;
-    std::memcpy (&value, data.getData(), 4);
-    return value;
-}
-
 juce::String defaultValueName (ZuJuceProcessorBase& processor, int id)
 {
     return "ZJDEFAULT " + processor.getParameterName (id);
@@ -741,7 +730,7 @@ bool ZuJuceProcessorBase::loadDefaultPreset()
     bool applied = false;
     for (int id = 0; id < getParameters().size(); ++id)
     {
-        const auto value = readFourByteFloat (defaultValueName (*this, id));
+        const auto value = readProductFloat (defaultValueName (*this, id));
         if (value.has_value() && *value != absentRegistryDefault)
         {
             setParam (id, *value, false);
@@ -780,7 +769,7 @@ bool ZuJuceProcessorBase::hasOldRegistryDefaults()
 {
     for (int id = 0; id < getParameters().size(); ++id)
     {
-        const auto value = readFourByteFloat (defaultValueName (*this, id));
+        const auto value = readProductFloat (defaultValueName (*this, id));
         if (value.has_value() && *value != absentRegistryDefault)
             return true;
     }
