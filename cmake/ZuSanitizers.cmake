@@ -6,3 +6,8 @@ if(ZU_SANITIZE)
     add_compile_options(-fsanitize=${_zu_sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=all)
     add_link_options(-fsanitize=${_zu_sanitizers})
 endif()
+
+# Fuzzers learn from the coverage of everything they drive, JUCE included.
+if(ZU_BUILD_FUZZERS AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
