@@ -236,6 +236,32 @@ TEST_F (BrixelLinkTest, ASavedLinkIsRestored)
     EXPECT_EQ (restored->getLinkedId(), second.getUniqueId()) << "not the first listed";
 }
 
+TEST_F (BrixelLinkTest, ThePluginStateCarriesTheNameTheChoiceAndTheLink)
+{
+    FakePivlo first ("One"), second ("Two");
+    auto brixel = makeBrixel();
+    brixel->selectConnection (2);
+    brixel->setAName ("Reference mix");
+    brixel->setParam (BrixelParam::toggleAB, 0.001f);
+
+    juce::MemoryBlock state;
+    brixel->getStateInformation (state);
+    const int savedId = brixel->getUniqueId();
+    brixel.reset();
+
+    // The Pivlo of the saved link comes back with its own saved side first.
+    const int32_t wanted[] = { savedId };
+    second.getHub()->restoreLink (&second, second.getUniqueId(), "Two", 3, 1, wanted);
+
+    auto restored = makeBrixel();
+    restored->setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_EQ (restored->getAName(), "Reference mix");
+    EXPECT_TRUE (restored->hasANameChanged());
+    EXPECT_EQ (value (*restored, BrixelParam::toggleAB), 0.001f);
+    EXPECT_TRUE (restored->isBSelected());
+    EXPECT_EQ (restored->getLinkedId(), second.getUniqueId());
+}
+
 //==============================================================================
 TEST_F (BrixelLinkTest, CrossfadeThroughTheHubAt48kHz)
 {
