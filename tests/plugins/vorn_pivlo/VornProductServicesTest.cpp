@@ -107,6 +107,6 @@ TEST (VornProductServicesTest, CreationStartsTheTimerAndRestoresTheWrapperType)
     EXPECT_EQ (dynamic_cast<juce::Timer*> (p.get())->getTimerInterval(), 50);
 
     // The thread-local wrapper type was put back: a plain construction is undefined.
-    VornProcessor plain;
-    EXPECT_EQ (plain.wrapperType, juce::AudioProcessor::wrapperType_Undefined);
+    auto plain = std::make_unique<VornProcessor>();
+    EXPECT_EQ (plain->wrapperType, juce::AudioProcessor::wrapperType_Undefined);
 }
