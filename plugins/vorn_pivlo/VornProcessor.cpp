@@ -2,6 +2,7 @@
 
 #include <core/ChannelLayout.h>
 #include <core/ZuHost.h>
+#include <core/ZuJuceVornUser.h>
 #include <core/ZuRegistry.h>
 #include <core/ZuRoutingLayouts.h>
 #include <core/ZuTimecode.h>
@@ -144,6 +145,10 @@ VornProcessor::VornProcessor()
 VornProcessor::~VornProcessor()
 {
     stopTimer();
+
+    // First: once dropConnection returns, the hub never calls into this instance again.
+    if (auto* hub = getHub())
+        hub->dropConnection (getUniqueId());
 }
 
 //==============================================================================
@@ -158,13 +163,24 @@ void VornProcessor::createObservers()
         m_delayLines[(size_t) i].setDelay (0);
     }
 
+    // The name exists before the hub asks for it, which it does while connecting.
     m_instanceNumber = ++instanceCounter;
     std::snprintf (m_vornName, sizeof (m_vornName), "PIVLO %d", m_instanceNumber);
     m_stopNotified = false;
+
+    connect (maxChannels);
 }
 
 void VornProcessor::releaseObservers()
 {
+    if (auto* hub = getHub())
+        hub->dropConnection (getUniqueId());
+}
+
+void VornProcessor::resetTestState (int32_t id)
+{
+    juce::ignoreUnused (id);
+    setTestState (testStateNone);
 }
 
 ZuJuceObserverLevelMeter* VornProcessor::getMeter (int channel) const noexcept
@@ -209,6 +225,20 @@ void VornProcessor::processAudio (juce::AudioBuffer<float>& buffer, juce::MidiBu
     const int state = getTestState();
     if (state >= testStateFadeOut && state <= testStateFadeIn)
         testSignal (buffer, midi);
+
+    // The hub gets the block as the test signal left it, before the delay. It
+    // reads as many channel pointers as the connection carries (up to twelve,
+    // whatever this buffer has): the ones past the buffer are null, i.e. silence.
+    if (auto* hub = getHub())
+    {
+        const float* channels[maxChannels] = {};
+        for (int i = 0; i < numChannels; ++i)
+            channels[i] = buffer.getReadPointer (i);
+
+        const auto id = getUniqueId();
+        hub->pushAudioTimestamped (id, channels, numSamples, getTimeInSamples() + getLatencySamples());
+        hub->pushAudio (id, channels, numSamples);
+    }
 
     for (int i = 0; i < numChannels; ++i)
     {
@@ -261,13 +291,9 @@ void VornProcessor::testSignal (juce::AudioBuffer<float>& buffer, juce::MidiBuff
             return;
     }
 
+    // Only from the state acted on: a state the hub wrote meanwhile wins.
     if (next != state)
         replaceTestState (state, next);
-}
-
-void VornProcessor::replaceTestState (int expected, int desired) noexcept
-{
-    m_testState.compare_exchange_strong (expected, desired, std::memory_order_relaxed);
 }
 
 //==============================================================================
@@ -275,7 +301,21 @@ void VornProcessor::replaceTestState (int expected, int desired) noexcept
 
 void VornProcessor::prepareAudio (double sampleRate, int maximumBlockSize)
 {
-    juce::ignoreUnused (sampleRate, maximumBlockSize);
+    juce::ignoreUnused (sampleRate);
+
+    if (auto* hub = getHub())
+    {
+        // A hub without the version entry carries at most 8 channels.
+        int32_t major = 0, minor = 0;
+        const bool currentHub = checkManagerVersion (this, &major, &minor);
+
+        int channels = getMainBusNumInputChannels();
+        if (! currentHub)
+            channels = juce::jmin (channels, (int) vorncom::oldManagerMaxChannels);
+
+        hub->setChannelCount (getUniqueId(), channels);
+        hub->setBlockSize (getUniqueId(), maximumBlockSize);
+    }
 
     setGuiRefreshNeeded (true);
     setLatency (latencySamples);
@@ -291,6 +331,8 @@ void VornProcessor::onTimer()
     }
     else if (! m_stopNotified)
     {
+        if (auto* hub = getHub())
+            hub->transportStopped (getUniqueId());
         m_stopNotified = true;
     }
 
@@ -318,12 +360,12 @@ void VornProcessor::onParameterChanged (int id)
 
 void VornProcessor::writeExtraState (juce::XmlElement& xml)
 {
-    juce::ignoreUnused (xml);
+    ZuJuceVornUser::writeLinkInfo (&xml, this);
 }
 
 void VornProcessor::readExtraState (const juce::XmlElement& xml)
 {
-    juce::ignoreUnused (xml);
+    ZuJuceVornUser::readLinkInfo (&xml, this);
 }
 
 //==============================================================================

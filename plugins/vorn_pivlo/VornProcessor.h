@@ -3,9 +3,9 @@
 #include <core/CDelayFilter.h>
 #include <core/ZuJuceProcessorBase.h>
 #include <gui/ZuJuceObserverLevelMeter.h>
+#include <vorncom/VornCom.h>
 
 #include <array>
-#include <atomic>
 
 /** Pivlo64's processor: a multichannel insert that meters up to twelve
     channels, hands every block to the hub library (so that a linked Brixel64
@@ -18,16 +18,25 @@
     below twelve goes through its delay line, and with Audio Thru off the
     whole buffer is silenced.
 
+    The hub link is the vorncom::IVorn part: connected with twelve channels at
+    construction, told the channel count and block size at every prepare and
+    each stop of the transport once, dropped at destruction. Parameter 5
+    ("Audio Gain") and the shared gain mirror each other; a linked Brixel64
+    sets the shared gain through the hub. Without a hub (library missing,
+    connection refused) the processor works on as a metered 4096-sample delay.
+
     Threads: construction, destruction, the timer, parameters and state on the
     message thread; processAudio on the audio thread; prepareAudio on the
-    thread that prepares the processor. The test state and the shared gain are
-    written by the hub from its own threads and read here atomically; the name
-    handed to the hub is this instance's own, fixed at construction.
+    thread that prepares the processor. The hub calls the IVorn operations
+    from its own threads and writes the test state and the shared gain, which
+    both sides touch only through IVorn's atomic accessors; the name handed to
+    the hub is this instance's own, fixed at construction.
 
     Create it through createPlugInInstance (which starts the 50 ms timer).
     Each instance holds twelve 65537-sample delay lines: keep it on the heap.
 */
-class VornProcessor : public ZuJuceProcessorBase
+class VornProcessor : public ZuJuceProcessorBase,
+                      public virtual vorncom::IVorn
 {
 public:
     /** Channels that are metered, delayed and published; more pass untouched. */
@@ -147,12 +156,24 @@ public:
     virtual void setLatency (int samples);
 
     //==============================================================================
-    /** 1 for the first processor of the process, then 2, 3 ... */
-    int getInstanceNumber() const noexcept { return m_instanceNumber; }
+    // vorncom::IVorn: what the hub asks of this instance (from any thread).
 
     /** "PIVLO " and the instance number: this instance's default name. The
         text belongs to the instance and never changes, so any thread may read it. */
-    const char* getVornName() const noexcept { return m_vornName; }
+    const char* getVornName() override { return m_vornName; }
+
+    /** A connection linked to this one ended: any running test signal stops. */
+    void resetTestState (int32_t id) override;
+
+    int32_t getInterfaceMagic() override { return vorncom::publisherMagic; }
+    int32_t getInterfaceVersion() override { return 2; }
+
+    /** Only receivers link; a publisher is linked to. */
+    void onLinkRequest (int32_t id, int32_t otherId) override { juce::ignoreUnused (id, otherId); }
+
+    //==============================================================================
+    /** 1 for the first processor of the process, then 2, 3 ... */
+    int getInstanceNumber() const noexcept { return m_instanceNumber; }
 
     /** The level observer of channel i (0..11), for the meters; nullptr outside. */
     ZuJuceObserverLevelMeter* getMeter (int channel) const noexcept;
@@ -163,18 +184,7 @@ public:
     /** True once the hub has heard of the current stop of the transport. */
     bool isStopNotified() const noexcept { return m_stopNotified; }
 
-    //==============================================================================
-    // The fields the hub shares with this instance, read and written atomically.
-    int getTestState() const noexcept { return m_testState.load (std::memory_order_relaxed); }
-    void setTestState (int state) noexcept { m_testState.store (state, std::memory_order_relaxed); }
-    float getSharedGain() const noexcept { return m_sharedGain.load (std::memory_order_relaxed); }
-    void setSharedGain (float gain) noexcept { m_sharedGain.store (gain, std::memory_order_relaxed); }
-
 private:
-    /** Replaces the test state only when it is still `expected`, so that a state
-        the hub wrote meanwhile wins. */
-    void replaceTestState (int expected, int desired) noexcept;
-
     /** The text of a parameter at a value (shared by the current-value and the host's questions). */
     juce::String textForValue (int id, float value);
 
@@ -186,9 +196,6 @@ private:
     std::array<ZuJuceObserverLevelMeter::Ptr, maxChannels> m_meters;
     int m_instanceNumber = 0;
     char m_vornName[32] = {};
-
-    std::atomic<int> m_testState { testStateNone };
-    std::atomic<float> m_sharedGain { 0.5f };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornProcessor)
 };

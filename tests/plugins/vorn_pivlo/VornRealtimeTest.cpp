@@ -1,8 +1,11 @@
-// The audio road allocates nothing once the processor is prepared.
+// The audio road allocates nothing once the processor is prepared, with the
+// stand-in hub taking every block.
 
 #include "VornTestSupport.h"
 
-#include "ZuAllocationCounter.h"
+#include <VornHubTestSupport.h>
+#include <ZuAllocationCounter.h>
+#include <ZuTestEnvironment.h>
 
 #include <gtest/gtest.h>
 
@@ -13,7 +16,12 @@ using zu::test::VornTestPlayHead;
 TEST (VornRealtimeTest, BlocksAfterPrepareAllocateNothing)
 {
     constexpr int blockSize = 512;
+    const auto folder = zu::test::makeTemporaryFolder ("pivlo-realtime");
+    zu::test::installHub (zu::test::HubBuild::installable, folder);
+    zu::test::ScopedCommonFilesFolder hubFolder (folder);
+
     auto processor = makeVornProcessor (12);
+    ASSERT_NE (processor->getHub(), nullptr);
     VornTestPlayHead playHead;
     processor->setPlayHead (&playHead);
     processor->setParam (VornProcessor::paramAudioThru, 1.0f);
