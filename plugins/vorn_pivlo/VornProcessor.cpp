@@ -241,12 +241,7 @@ void VornProcessor::processAudio (juce::AudioBuffer<float>& buffer, juce::MidiBu
     }
 
     for (int i = 0; i < numChannels; ++i)
-    {
-        auto& line = m_delayLines[(size_t) i];
-        auto* samples = buffer.getWritePointer (i);
-        for (int s = 0; s < numSamples; ++s)
-            samples[s] = line.processSample (samples[s]);
-    }
+        m_delayLines[(size_t) i].processBlock (buffer.getWritePointer (i), numSamples);
 
     // Exactly 0 is off; clear() zeroes every channel unless the buffer already is clear.
     if (getParameterRecord (paramAudioThru).value == 0.0f)
