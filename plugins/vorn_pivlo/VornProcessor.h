@@ -181,7 +181,8 @@ public:
     /** True when the maker's setting "ISVENUEVERSION" is "1". */
     bool isVenueVersion() const noexcept { return m_isVenueVersion; }
 
-    /** True once the hub has heard of the current stop of the transport. */
+    /** True once the current stop of the transport has been noted (and told
+        to the hub, when there is one); false again once the transport plays. */
     bool isStopNotified() const noexcept { return m_stopNotified; }
 
 private:

@@ -27,7 +27,7 @@ vorncom::VornConnectionInfo recordOf (vorncom::IVornManager& hub, int32_t id)
 
 /** Each test gets its own copy of the stand-in hub (a hub per library file), with
     its test exports, installed where the processors it creates look for it. */
-class VornHubLinkTest : public ::testing::Test
+class VornLinkTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -91,7 +91,7 @@ private:
     std::unique_ptr<ScopedCommonFilesFolder> m_folder;
 };
 
-class VornOldHubLinkTest : public VornHubLinkTest
+class VornLinkOldHubTest : public VornLinkTest
 {
 protected:
     HubBuild build() const override { return HubBuild::withoutVersion; }
@@ -109,7 +109,7 @@ juce::AudioBuffer<float> randomBlock (int numChannels, int numSamples, int seed)
 } // namespace
 
 //==============================================================================
-TEST_F (VornHubLinkTest, ConnectsWithTwelveChannelsUnderItsOwnName)
+TEST_F (VornLinkTest, ConnectsWithTwelveChannelsUnderItsOwnName)
 {
     auto processor = makeConnected();
     const auto info = recordOf (*processor->getHub(), processor->getUniqueId());
@@ -130,7 +130,7 @@ TEST_F (VornHubLinkTest, ConnectsWithTwelveChannelsUnderItsOwnName)
     EXPECT_STREQ (recordOf (*processor->getHub(), processor->getUniqueId()).name, info.name);
 }
 
-TEST_F (VornHubLinkTest, PrepareTellsTheHubTheInputChannelsAndTheBlockSize)
+TEST_F (VornLinkTest, PrepareTellsTheHubTheInputChannelsAndTheBlockSize)
 {
     for (int channels : { 1, 2, 6, 12 })
     {
@@ -147,7 +147,7 @@ TEST_F (VornHubLinkTest, PrepareTellsTheHubTheInputChannelsAndTheBlockSize)
     }
 }
 
-TEST_F (VornOldHubLinkTest, AHubWithoutTheVersionEntryIsToldAtMostEightChannels)
+TEST_F (VornLinkOldHubTest, AHubWithoutTheVersionEntryIsToldAtMostEightChannels)
 {
     auto processor = makeConnected (12);
     EXPECT_EQ (recordOf (*processor->getHub(), processor->getUniqueId()).channels, 8) << "connected with 8";
@@ -165,7 +165,7 @@ TEST_F (VornOldHubLinkTest, AHubWithoutTheVersionEntryIsToldAtMostEightChannels)
 }
 
 //==============================================================================
-TEST_F (VornHubLinkTest, WithAudioThruOffTheHubStillGetsTheUndelayedBlock)
+TEST_F (VornLinkTest, WithAudioThruOffTheHubStillGetsTheUndelayedBlock)
 {
     auto processor = makeConnected();
     VornTestPlayHead playHead;
@@ -192,7 +192,7 @@ TEST_F (VornHubLinkTest, WithAudioThruOffTheHubStillGetsTheUndelayedBlock)
     processor->setPlayHead (nullptr);
 }
 
-TEST_F (VornHubLinkTest, WithAudioThruOnTheOutputLagsWhatTheHubGot)
+TEST_F (VornLinkTest, WithAudioThruOnTheOutputLagsWhatTheHubGot)
 {
     auto processor = makeConnected();
     processor->setParam (VornProcessor::paramAudioThru, 1.0f);
@@ -219,7 +219,7 @@ TEST_F (VornHubLinkTest, WithAudioThruOnTheOutputLagsWhatTheHubGot)
         ASSERT_EQ (output.getSample (0, i), i == 4096 ? 1.0f : 0.0f) << i;
 }
 
-TEST_F (VornHubLinkTest, TheHubsTestStatesReachItAndTheOutput)
+TEST_F (VornLinkTest, TheHubsTestStatesReachItAndTheOutput)
 {
     struct Case
     {
@@ -254,7 +254,7 @@ TEST_F (VornHubLinkTest, TheHubsTestStatesReachItAndTheOutput)
     }
 }
 
-TEST_F (VornHubLinkTest, TheHubHearsOfEachStopOnce)
+TEST_F (VornLinkTest, TheHubHearsOfEachStopOnce)
 {
     auto processor = makeConnected();
     VornTestPlayHead playHead;
@@ -284,7 +284,7 @@ TEST_F (VornHubLinkTest, TheHubHearsOfEachStopOnce)
     processor->setPlayHead (nullptr);
 }
 
-TEST_F (VornHubLinkTest, TheHubsGainBecomesTheGainParameterWithOneUndoStep)
+TEST_F (VornLinkTest, TheHubsGainBecomesTheGainParameterWithOneUndoStep)
 {
     auto processor = makeConnected();
     processor->timerCallback();
@@ -307,7 +307,7 @@ TEST_F (VornHubLinkTest, TheHubsGainBecomesTheGainParameterWithOneUndoStep)
     EXPECT_FLOAT_EQ (recordOf (*processor->getHub(), processor->getUniqueId()).gain, 0.2f);
 }
 
-TEST_F (VornHubLinkTest, AnEndedLinkEndsTheTestSignal)
+TEST_F (VornLinkTest, AnEndedLinkEndsTheTestSignal)
 {
     auto processor = makeConnected();
     auto receiver = linkReceiver (*processor);
@@ -317,7 +317,7 @@ TEST_F (VornHubLinkTest, AnEndedLinkEndsTheTestSignal)
     EXPECT_EQ (processor->getTestState(), 0);
 }
 
-TEST_F (VornHubLinkTest, DestructionDropsTheConnection)
+TEST_F (VornLinkTest, DestructionDropsTheConnection)
 {
     const int before = exports->getConnectionCount();
     auto processor = makeConnected();
@@ -330,7 +330,7 @@ TEST_F (VornHubLinkTest, DestructionDropsTheConnection)
     EXPECT_EQ (recordOf (*hub, id).valid, 0);
 }
 
-TEST_F (VornHubLinkTest, TheLinkIsWrittenIntoTheStateAndRestoredFromIt)
+TEST_F (VornLinkTest, TheLinkIsWrittenIntoTheStateAndRestoredFromIt)
 {
     juce::XmlElement saved ("MYPLUGINSETTINGS");
     int32_t savedId = vorncom::invalidId, savedReceiverId = vorncom::invalidId;
@@ -416,7 +416,7 @@ private:
 };
 } // namespace
 
-TEST (VornHubCallsTest, EachBlockIsPushedStampedThenPlainWithTwelveChannelPointers)
+TEST (VornLinkCallsTest, EachBlockIsPushedStampedThenPlainWithTwelveChannelPointers)
 {
     // No hub library where this processor looks: it takes the recording hub instead.
     RecordingHub hub;
