@@ -510,7 +510,11 @@ TEST_F (VornProcessorTest, StopIsNotedOncePerStopFromWhatTheAudioThreadSaw)
     auto runBlockAndTick = [&] {
         block.clear();
         processor->processBlock (block, zu::test::noMidi());
+
+        // The play head belongs to the audio thread: the timer only reads what it recorded.
+        const int asked = playHead.calls;
         processor->timerCallback();
+        EXPECT_EQ (playHead.calls, asked) << "the timer asked the play head";
     };
 
     playHead.playing = false;

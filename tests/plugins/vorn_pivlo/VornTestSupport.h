@@ -12,6 +12,7 @@ struct VornTestPlayHead : juce::AudioPlayHead
 {
     juce::Optional<PositionInfo> getPosition() const override
     {
+        ++calls;
         if (! hasPosition)
             return {};
 
@@ -25,6 +26,7 @@ struct VornTestPlayHead : juce::AudioPlayHead
     bool hasPosition = true;
     bool playing = true;
     juce::int64 timeInSamples = 0;
+    mutable int calls = 0; ///< how often the play head was asked
 };
 
 /** An empty MIDI buffer for processBlock. */
