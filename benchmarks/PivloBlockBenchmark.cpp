@@ -4,16 +4,15 @@
 
 #include "VornProcessor.h"
 
+#include <VornHubTestSupport.h>
+#include <ZuTestEnvironment.h>
 #include <core/ChannelLayout.h>
 #include <core/ZuProductServices.h>
 #include <core/ZuWrapperType.h>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
-#include <string>
 
 namespace
 {
@@ -29,15 +28,23 @@ void fillRandom (juce::AudioBuffer<float>& buffer)
             buffer.setSample (c, i, random.nextFloat() * 2.0f - 1.0f);
 }
 
-/** Where the hub library is installed; set up by main(). */
-std::string hubFolder;
+/** A folder with the installable stand-in hub, made once per run. */
+const std::string& hubFolder()
+{
+    static const std::string folder = [] {
+        auto path = zu::test::makeTemporaryFolder ("pivlo-bench-hub");
+        zu::test::installHub (zu::test::HubBuild::installable, path);
+        return path;
+    }();
+    return folder;
+}
 
 /** A prepared 12-channel processor with Audio Thru on, made as the VST3
     wrapper makes it; connected to the hub unless told otherwise. */
 std::unique_ptr<VornProcessor> makeProcessor (bool connected = true)
 {
     // The processor looks for the hub while it is made.
-    ::setenv ("ZU_COMMON_FILES_DIR", connected ? hubFolder.c_str() : "/nonexistent", 1);
+    zu::test::ScopedCommonFilesFolder folder (connected ? hubFolder() : zu::test::makeTemporaryFolder ("pivlo-bench-nohub"));
     std::unique_ptr<VornProcessor> processor (dynamic_cast<VornProcessor*> (createPlugInInstance (zu::wrapperTypeVST3)));
     if (processor == nullptr || (processor->getHub() != nullptr) != connected)
         throw std::runtime_error ("the hub did not accept the processor");
@@ -68,10 +75,27 @@ void PlainCopy (benchmark::State& state)
     state.SetItemsProcessed (state.iterations() * numChannels * blockSize);
 }
 
+/** A transport that plays on, block after block. */
+struct RunningPlayHead : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setIsPlaying (true);
+        info.setTimeInSamples (timeInSamples);
+        info.setTimeInSeconds ((double) timeInSamples / sampleRate);
+        return info;
+    }
+
+    juce::int64 timeInSamples = 0;
+};
+
 /** The block as a host calls it: the processor base's frame around the road. */
 void PivloProcessBlock (benchmark::State& state)
 {
     auto processor = makeProcessor();
+    RunningPlayHead playHead;
+    processor->setPlayHead (&playHead);
     juce::AudioBuffer<float> block (numChannels, blockSize);
     fillRandom (block);
     juce::MidiBuffer midi;
@@ -79,9 +103,11 @@ void PivloProcessBlock (benchmark::State& state)
     for (auto _ : state)
     {
         processor->processBlock (block, midi);
+        playHead.timeInSamples += blockSize;
         benchmark::DoNotOptimize (block.getReadPointer (0));
         benchmark::ClobberMemory();
     }
+    processor->setPlayHead (nullptr);
     state.SetItemsProcessed (state.iterations() * numChannels * blockSize);
 }
 
@@ -105,41 +131,4 @@ void PivloProcessAudio (benchmark::State& state)
 BENCHMARK (PlainCopy);
 BENCHMARK (PivloProcessBlock);
 BENCHMARK (PivloProcessAudio)->ArgName ("hub")->Arg (1)->Arg (0);
-
-/** A private home and common-files folder for the run, with the stand-in hub installed. */
-std::filesystem::path setUpFolders()
-{
-    namespace fs = std::filesystem;
-    std::string pattern = (fs::temp_directory_path() / "pivlo-bench-XXXXXX").string();
-    if (::mkdtemp (pattern.data()) == nullptr)
-        throw std::runtime_error ("cannot make a temporary folder");
-
-    const fs::path root (pattern);
-    const auto installed = root / "common-files" / "Tovian Audio";
-    fs::create_directories (installed);
-    fs::create_directories (root / "home" / ".config");
-    fs::copy_file (ZU_VORNCOM_HUB, installed / "Tovian VornComLib 64bit.so");
-
-    ::setenv ("HOME", (root / "home").c_str(), 1);
-    ::setenv ("XDG_CONFIG_HOME", (root / "home" / ".config").c_str(), 1);
-    hubFolder = (root / "common-files").string();
-    return root;
-}
 } // namespace
-
-int main (int argc, char** argv)
-{
-    const auto root = setUpFolders();
-    {
-        juce::ScopedJuceInitialiser_GUI juce;
-        benchmark::Initialize (&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments (argc, argv))
-            return 1;
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-
-    std::error_code ignored;
-    std::filesystem::remove_all (root, ignored);
-    return 0;
-}

@@ -219,6 +219,9 @@ TEST (ZuClockTest, DefaultClockIsJucesHighResolutionCounter)
     const double now = clock.getMilliseconds();
     const double after = juce::Time::getMillisecondCounterHiRes();
 
-    EXPECT_GE (now, before);
-    EXPECT_LE (now, after);
+    // JUCE scales by 0.001 where the clock divides by the tick rate: within
+    // one microsecond the two may differ in the last place.
+    constexpr double tolerance = 1.0e-6;
+    EXPECT_GE (now, before - tolerance);
+    EXPECT_LE (now, after + tolerance);
 }

@@ -60,7 +60,8 @@ const Entry* findEntry (int id)
 }
 } // namespace
 
-ZuTestProcessor::ZuTestProcessor()
+ZuTestProcessor::ZuTestProcessor (const ZuClock& clock)
+    : ZuJuceProcessorBase (clock)
 {
     m_numNormalParameters = 6;
     m_numPersistentParameters = 10;

@@ -10,7 +10,8 @@
 class ZuTestProcessor : public ZuJuceProcessorBase
 {
 public:
-    ZuTestProcessor();
+    /** @param clock what the profiler and the CPU-load histogram measure with; must outlive the processor. */
+    explicit ZuTestProcessor (const ZuClock& clock = ZuClock::getDefault());
     ~ZuTestProcessor() override;
 
     //==============================================================================

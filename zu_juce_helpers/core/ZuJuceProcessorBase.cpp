@@ -48,6 +48,7 @@ ZuJuceProcessorBase::ZuJuceProcessorBase (const ZuClock& clock)
     m_loadedValues.reset();
     m_dummyRecord.reset();
 
+    getHostTypeOnce();
     m_wrapperTypeNumber = zu::wrapperTypeNumberFromJuce (wrapperType);
     m_wrapperTypeText = zu::wrapperTypeText (m_wrapperTypeNumber);
 

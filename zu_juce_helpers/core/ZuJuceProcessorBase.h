@@ -321,7 +321,7 @@ public:
     int getNumNormalParameters() const noexcept { return m_numNormalParameters; }
     int getWrapperTypeNumber() const noexcept { return m_wrapperTypeNumber; }
     const juce::String& getWrapperTypeText() const noexcept { return m_wrapperTypeText; }
-    int getProcessingMode() const noexcept { return m_processingMode; }
+    int getProcessingMode() const noexcept { return m_processingMode.load(); }
     int getOfflineState() const noexcept { return m_offlineState; }
     bool isPluginDisabled() const noexcept { return m_pluginDisabled; }
     const juce::String& getHostFilePath() const noexcept { return m_hostFilePath; }
@@ -377,13 +377,14 @@ private:
     bool isNormalId (int id) const noexcept { return id >= 0 && id < m_numNormalParameters; }
     void reportRecursion();
     static int vst3DeliveredRouting (int channels);
+    static int getHostTypeOnce();
     void alignLatencyDelay();
     void copyMonoInputToStereo (juce::AudioBuffer<float>& buffer);
 
     //==============================================================================
     bool m_pluginDisabled = false;
     juce::String m_hostFilePath;
-    int m_processingMode = processingRealtime;
+    std::atomic<int> m_processingMode { processingRealtime }; // set by requests and hooks, read by the audio thread
     bool m_requestFlag = false;
     bool m_answerFlag = false;
     bool m_queriedFlag = false;

@@ -4,8 +4,14 @@
 
 #include "core/ZuTimecode.h"
 
+#include <cmath>
+
 namespace
 {
+/** Block budgets of the histogram stay below this many clock ticks, so that
+    twice the budget, and the elapsed ticks below it times 100, fit 64 bits. */
+constexpr double maxBudgetTicks = 4.0e16;
+
 /** The timecode types of the six host frame rates the frame knows; -1 for others. */
 int timecodeTypeOfHostRate (juce::AudioPlayHead::FrameRateType rate)
 {
@@ -39,8 +45,11 @@ void ZuJuceProcessorBase::prepareToPlay (double sampleRate, int maximumExpectedS
     m_processingMode = processingRealtime;
     prepareAudio (sampleRate, maximumExpectedSamplesPerBlock);
 
-    // Sized here for the latency the product has just set, so blocks allocate nothing.
+    // Sized here for the latency the product has just set, so blocks allocate
+    // nothing; and emptied, so a bypass after a restart plays no audio left over
+    // from before it.
     m_latencyDelay.prepare (getNumChannels(), maximumExpectedSamplesPerBlock, getLatencySamples());
+    m_latencyDelay.clear();
 
     timerCallback();
 }
@@ -77,7 +86,7 @@ void ZuJuceProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::
     updatePlayHead (&buffer);
 
     const auto t0 = m_clock.getTicks();
-    switch (m_processingMode)
+    switch (m_processingMode.load())
     {
         case processingRealtime:
             processAudio (buffer, midi);
@@ -95,16 +104,19 @@ void ZuJuceProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::
     }
     const auto t1 = m_clock.getTicks();
 
-    // Per cent of the block's real-time duration; a block too short to have
-    // a whole tick of duration (or no sample rate) is not counted.
+    // Per cent of the block's real-time duration. A block shorter than one tick
+    // of the clock, or one without a usable sample rate, is not counted (no
+    // division by zero, no out-of-range conversion).
     if (numSamples > 0 && sampleRate > 0.0)
     {
-        const auto budgetTicks = (juce::uint64) ((double) numSamples / sampleRate * (double) m_clock.getTicksPerSecond());
-        if (budgetTicks > 0)
+        const double budget = std::floor ((double) numSamples / sampleRate * (double) m_clock.getTicksPerSecond());
+        if (budget >= 1.0 && budget < maxBudgetTicks)
         {
+            const auto budgetTicks = (juce::uint64) budget;
             const auto elapsed = (juce::uint64) juce::jmax ((juce::int64) 0, t1 - t0);
-            const auto bin = elapsed * 100 / budgetTicks;
-            ++m_cpuHistogram[(size_t) juce::jmin (bin, (juce::uint64) (cpuHistogramBins - 1))];
+            const auto lastBin = (juce::uint64) (cpuHistogramBins - 1);
+            const auto bin = elapsed >= 2 * budgetTicks ? lastBin : elapsed * 100 / budgetTicks;
+            ++m_cpuHistogram[(size_t) bin];
         }
     }
 
@@ -170,7 +182,7 @@ void ZuJuceProcessorBase::updateOfflinePosition (const juce::AudioBuffer<float>*
 juce::String ZuJuceProcessorBase::getTimecodeText()
 {
     const int type = getTimecodeFrameRateType();
-    return formatTimecode (m_timeInSeconds, type) + " (" + getTimecodeFrameRateName (type) + ")";
+    return formatTimecodeDefault (m_timeInSeconds, type) + " (" + getTimecodeFrameRateName (type) + ")";
 }
 
 //==============================================================================

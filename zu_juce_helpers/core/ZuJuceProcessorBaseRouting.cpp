@@ -41,17 +41,18 @@ enum
 
 constexpr int hostLogic = 10;
 
-/** The host type, asked once per process. */
-int cachedHostType()
-{
-    static const int type = getHostType();
-    return type;
-}
-
 bool isSteinbergHost (int hostType) { return hostType >= 25 && hostType <= 35; }
 
 float choiceValue (int index) { return (float) juce::jmin (index, 1000) / 1000.0f; }
 } // namespace
+
+int ZuJuceProcessorBase::getHostTypeOnce()
+{
+    // Asking reads the file system: the constructor asks first, so the audio
+    // thread (which may need a routing default) only ever reads the answer.
+    static const int type = getHostType();
+    return type;
+}
 
 int ZuJuceProcessorBase::resolveRoutingIndex (int index, int channels)
 {
@@ -91,7 +92,7 @@ int ZuJuceProcessorBase::getDefaultRoutingForCurrentChannels()
 int ZuJuceProcessorBase::getDefaultRouting (int channels)
 {
     const int w = m_wrapperTypeNumber;
-    const int host = cachedHostType();
+    const int host = getHostTypeOnce();
     const bool proTools = w == zu::wrapperTypeRTAS || w == zu::wrapperTypeAAX;
 
     switch (channels)
@@ -157,13 +158,15 @@ int ZuJuceProcessorBase::vst3DeliveredRouting (int channels)
     // ascending channel-type order: a host's 7.1 (L R C Lfe Ls Rs Sl Sr)
     // arrives as L R C Lfe Sl Sr Ls Rs, whatever the host. The default must
     // describe that order, or every channel would carry another speaker's name.
+    // (7.1.4 arrives as L R C Lfe Sl Sr Tfl Tfr Trl Trr Ls Rs, an order no
+    // routing layout has; 11 and 12 channels keep the usual defaults.)
     return channels == 8 ? routingDTS2 : routingLR712;
 }
 
 int ZuJuceProcessorBase::getRememberedRouting (int channels)
 {
     const int w = m_wrapperTypeNumber;
-    const int host = cachedHostType();
+    const int host = getHostTypeOnce();
     const bool proTools = w == zu::wrapperTypeRTAS || w == zu::wrapperTypeAAX;
 
     auto remembered = [this] (int id, int wantedChannels, bool refuseUnset) -> int {

@@ -1,0 +1,41 @@
+// The identity of the test plug-in.
+
+#include "ZuTestPluginProcessor.h"
+
+#include <core/ZuProductServices.h>
+#include <core/ZuWrapperType.h>
+
+juce::AudioProcessor* createPlugInInstance (int wrapperType)
+{
+    // JUCE's AudioProcessor constructor takes the wrapper type of the next
+    // instance from a thread-local; later instances start clean.
+    struct WrapperTypeScope
+    {
+        explicit WrapperTypeScope (int type) { juce::AudioProcessor::setTypeOfNextNewPlugin (zu::juceWrapperTypeFromNumber (type)); }
+        ~WrapperTypeScope() { juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined); }
+    } scope (wrapperType);
+
+    auto processor = std::make_unique<ZuTestPluginProcessor>();
+    processor->startTimer (50);
+    return processor.release();
+}
+
+juce::String getProductName() { return "ZuTestPlugin"; }
+juce::String getProductVersion() { return "1.2.3.4"; }
+
+const juce::String& getProductKey()
+{
+    static const juce::String key ("ZuTestPlugin_1");
+    return key;
+}
+
+juce::String getProductManualName() { return "ZuTestPlugin"; }
+juce::String getProductMenuName() { return "ZuTestPlugin"; }
+juce::String getProductUpdateCode() { return "ZuTestPlugin"; }
+juce::String getProductFeedbackId() { return "ZuTestPlugin_1"; }
+
+const char* getProductNamedResource (const char*, int& dataSizeInBytes)
+{
+    dataSizeInBytes = 0;
+    return nullptr;
+}
