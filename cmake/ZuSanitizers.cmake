@@ -14,3 +14,8 @@ if(ZU_SANITIZE)
         add_compile_options(-fno-sanitize=vptr)
     endif()
 endif()
+
+# Fuzzers learn from the coverage of everything they drive, JUCE included.
+if(ZU_BUILD_FUZZERS AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -22,4 +22,21 @@ timeout 600 ctest --preset tsan -R '^VornHub' --timeout 300
 
 xvfb-run -a ctest --preset ci-gui -j "$jobs"
 
+# Fuzzing (clang, ASan and UBSan): each target for about a minute, starting
+# from its committed corpus in a scratch copy. A crash fails the script.
+fuzz_targets=(zu_fuzz_state_blob)
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$jobs" --target "${fuzz_targets[@]}"
+for target in "${fuzz_targets[@]}"; do
+    input="${target#zu_fuzz_}"
+    work=$(mktemp -d)
+    cp tests/fuzz/corpus/"$input"/* "$work"/
+    dict=()
+    if [ -f "tests/fuzz/$input.dict" ]; then dict=(-dict="tests/fuzz/$input.dict"); fi
+    echo "Fuzzing $target for 60 s"
+    "build/fuzz/tests/fuzz/$target" "${dict[@]}" -max_total_time=60 -timeout=20 -rss_limit_mb=4096 \
+        -artifact_prefix="build/fuzz/$target-" -print_final_stats=1 "$work"
+    rm -rf "$work"
+done
+
 echo "All tests passed."

@@ -12,18 +12,6 @@
 
 namespace
 {
-/** A 4-byte float of the product key, or nothing. */
-std::optional<float> readProductFloat (const juce::String& valueName)
-{
-    juce::MemoryBlock data;
-    if (! readProductValueRaw (valueName, data) || data.getSize() != 4)
-        return std::nullopt;
-
-    float value = 0.0f;
-    std::memcpy (&value, data.getData(), 4);
-    return value;
-}
-
 void debugOutput (const juce::String& text)
 {
     zu::platform::writeDebugOutput (text.toStdString());
@@ -345,12 +333,6 @@ void ZuJuceProcessorBase::reportRecursion()
                  "Check that you have proper recursion checks or change your code to avoid this!");
 }
 
-bool ZuJuceProcessorBase::performUndoable (juce::UndoableAction* action)
-{
-    const juce::ScopedLock sl (m_undoLock);
-    return perform (action);
-}
-
 void ZuJuceProcessorBase::beginParameterGesture (int id)
 {
     if (id == getReservedParamId() || ! isNormalId (id))
@@ -500,21 +482,6 @@ void ZuJuceProcessorBase::logParameter (int id)
 }
 
 //==============================================================================
-// A/B
-
-void ZuJuceProcessorBase::toggleAB (float value)
-{
-    static const int abId = getABId();
-    performUndoable (new ZuJuceABUndoableAction (this, ZuJuceABUndoableAction::swapAB, abId, getParameterRecord (abId).value, value, getProgramSlot (m_currentProgram), m_abAlternate));
-}
-
-void ZuJuceProcessorBase::copyAToB (float value)
-{
-    static const int aToBId = getAtoBId();
-    performUndoable (new ZuJuceABUndoableAction (this, ZuJuceABUndoableAction::copyAToB, aToBId, getParameterRecord (aToBId).value, value, getProgramSlot (m_currentProgram), m_abAlternate));
-}
-
-//==============================================================================
 // Timer, requests, dispatch listener
 
 int ZuJuceProcessorBase::requestTimerPreHook() noexcept
@@ -528,6 +495,12 @@ int ZuJuceProcessorBase::requestTimerPreHook() noexcept
 
 void ZuJuceProcessorBase::timerCallback()
 {
+    // JUCE 7 reports only real layout changes, so a host that keeps the default
+    // layout never calls processorLayoutsChanged: the first tick (or the
+    // prepareToPlay that runs this callback) starts the instance instead.
+    if (! m_startUpDone)
+        runStartUp();
+
     // Stopped also when a product hook throws.
     const ZuJuceProfilerItem::ScopedMeasurement measurement (m_profiler.getItem (ZuJuceProfiler::timerCallbackItem));
 

@@ -11,6 +11,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <functional>
 
 class ZuJuceHostParameter;
 
@@ -269,6 +270,18 @@ public:
 
     //==============================================================================
     // State, versions and the default preset.
+
+    /** The settings tree in its binary form: "VC2!", the text length, the tree
+        as one line of XML without declaration, a zero byte. Replaces block's contents. */
+    void writeStateXml (juce::MemoryBlock& block);
+
+    /** Reads the binary form of a settings tree and applies it (programs,
+        preset location, product attributes). Untrusted input: anything that is
+        not a complete, well-formed settings tree inside the given bytes is
+        refused with an "ERROR: " log line and changes nothing.
+        @returns true when the tree was applied. */
+    bool readStateXml (const void* data, int sizeInBytes);
+
     void checkParamMapVersionCompatibility();
     void checkPersistentParamMapVersion();
     bool hasOldRegistryDefaults();
@@ -291,8 +304,45 @@ public:
     int resolveRoutingIndex (int index, int channels);
     int getRememberedRouting (int channels);
 
-    /** Performs an action on the UndoManager under the undo lock. */
+    /** Performs an action on the UndoManager under the undo lock and takes
+        ownership of it. While an undo, a redo or a ScopedUnrecordedChanges is
+        running, the action is applied without being recorded: it is part of
+        the step in progress (JUCE would refuse to record it). */
     bool performUndoable (juce::UndoableAction* action);
+
+    /** The UndoManager calls the framework makes, each under the undo lock
+        (another thread may be recording). They hide UndoManager's own, so
+        every caller that goes through the processor takes the lock. */
+    bool undo();
+    bool redo();
+    void beginNewTransaction();
+    void beginNewTransaction (const juce::String& actionName);
+    void clearUndoHistory();
+
+    /** While alive, changes that would be recorded as undo actions are applied
+        directly. Used by steps that restore whole programs or snapshots: the
+        step is one action and the values it sets are not steps of their own.
+        Holds the undo lock for its lifetime. */
+    class ScopedUnrecordedChanges
+    {
+    public:
+        explicit ScopedUnrecordedChanges (ZuJuceProcessorBase& processor);
+        ~ScopedUnrecordedChanges();
+
+    private:
+        ZuJuceProcessorBase& m_processor;
+        const juce::ScopedLock m_lock;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedUnrecordedChanges)
+    };
+
+    /** Receives the once-per-process warning that a session was saved with a
+        newer parameter map. The default posts an asynchronous message box to
+        the message thread; tests install their own to see it headless.
+        Installing a handler re-arms the once-per-process warning.
+        @returns the previous handler. */
+    using NewerVersionWarningHandler = std::function<void (const juce::String& title, const juce::String& message)>;
+    static NewerVersionWarningHandler setNewerVersionWarningHandler (NewerVersionWarningHandler handler);
 
     /** Marks product state pending: the timer runs timerPreHook on the next
         tick (and on one more when a request was already pending).
@@ -374,6 +424,9 @@ private:
     };
 
     ZuJuceHostParameter* getHostParameter (int id) const noexcept;
+    void runStartUp();
+    void applyStateTree (const juce::XmlElement& tree, const juce::MemoryBlock* previousState);
+    void postNewerVersionWarning();
     bool isNormalId (int id) const noexcept { return id >= 0 && id < m_numNormalParameters; }
     void reportRecursion();
     static int vst3DeliveredRouting (int channels);
@@ -418,6 +471,8 @@ private:
     bool m_request105Flag = true;
     int m_offlineState = offlineNever;
     juce::CriticalSection m_undoLock;
+    int m_unrecordedDepth = 0; // changed and read under m_undoLock
+    std::atomic<bool> m_startUpDone { false }; // written under m_stateLock, read by the timer without it
     std::atomic<int> m_timerPreHookRequests { 1 };
     double m_offlineOrigin = 0.0;
     double m_timeInSeconds = 0.0;

@@ -61,8 +61,10 @@ ZuJuceABUndoableAction::ZuJuceABUndoableAction (ZuJuceProcessorBase* processor,
 
 int ZuJuceABUndoableAction::getSizeInUnits()
 {
-    // JUCE counts 10 units for a small action; this one holds two snapshots.
-    return (int) ((2 * sizeof (ZuJuceParamSnapshot)) / 100);
+    // JUCE counts 10 units for a small action (a few dozen bytes with its
+    // bookkeeping); this one holds two snapshots of 3000 records each.
+    constexpr int bytesPerUnit = 100;
+    return (int) ((sizeof (*this) + 2 * sizeof (ZuJuceParamSnapshot)) / bytesPerUnit);
 }
 
 bool ZuJuceABUndoableAction::perform()
@@ -70,6 +72,7 @@ bool ZuJuceABUndoableAction::perform()
     if (m_processor == nullptr || (m_kind != swapAB && m_kind != copyAToB))
         return false;
 
+    const ZuJuceProcessorBase::ScopedUnrecordedChanges unrecorded (*m_processor);
     auto& alternate = m_processor->getAlternateProgram();
 
     if (m_kind == copyAToB)
@@ -102,6 +105,7 @@ bool ZuJuceABUndoableAction::undo()
     if (m_processor == nullptr || (m_kind != swapAB && m_kind != copyAToB))
         return false;
 
+    const ZuJuceProcessorBase::ScopedUnrecordedChanges unrecorded (*m_processor);
     auto& alternate = m_processor->getAlternateProgram();
 
     if (m_kind == copyAToB)
@@ -112,6 +116,7 @@ bool ZuJuceABUndoableAction::undo()
     {
         m_processor->applyParameterValue (m_commandId, m_oldValue, false);
 
+        // Every parameter, swapped or not: undo puts back the set as it was.
         for (int id = 0; id < m_processor->getParameters().size(); ++id)
         {
             m_processor->applyParameterValue (id, (*m_a)[id].value, true);
@@ -132,12 +137,61 @@ ZuJucePresetNavUndoableAction::ZuJucePresetNavUndoableAction (ZuJuceProcessorBas
 {
 }
 
+ZuJucePresetNavUndoableAction::ZuJucePresetNavUndoableAction (ZuJuceProcessorBase* processor,
+                                                              const juce::String& targetFolder,
+                                                              const juce::String& targetName,
+                                                              const juce::String& originFolder,
+                                                              const juce::String& originName)
+    : m_processor (processor),
+      m_targetProgram (0),
+      m_originProgram (0),
+      m_targetFolder (targetFolder),
+      m_targetName (targetName),
+      m_originFolder (originFolder),
+      m_originName (originName),
+      m_direction (storedTarget)
+{
+}
+
 bool ZuJucePresetNavUndoableAction::perform()
 {
     if (m_processor == nullptr || m_direction < previous || m_direction > storedTarget)
         return false;
 
-    m_processor->setCurrentProgram (m_targetProgram);
+    const ZuJuceProcessorBase::ScopedUnrecordedChanges unrecorded (*m_processor);
+
+    if (! m_processor->usesPresetFiles())
+    {
+        m_processor->setCurrentProgram (m_targetProgram);
+    }
+    else if (m_direction == storedTarget)
+    {
+        m_processor->loadPreset (m_targetFolder, m_targetName);
+    }
+    else
+    {
+        const bool forward = m_direction == next;
+        m_originFolder = m_processor->getPresetFolderName();
+        m_originName = m_processor->getPresetName();
+
+        if (forward)
+            m_processor->selectNextPreset();
+        else
+            m_processor->selectPreviousPreset();
+
+        m_targetFolder = m_processor->getPresetFolderName();
+        m_targetName = m_processor->getPresetName();
+
+        // A preset that cannot be loaded is stepped over.
+        if (! m_processor->loadPreset (m_targetFolder, m_targetName))
+        {
+            if (forward)
+                m_processor->loadNextPreset();
+            else
+                m_processor->loadPreviousPreset();
+        }
+    }
+
     return finish();
 }
 
@@ -146,15 +200,22 @@ bool ZuJucePresetNavUndoableAction::undo()
     if (m_processor == nullptr || m_direction < previous || m_direction > storedTarget)
         return false;
 
-    m_processor->setCurrentProgram (m_originProgram);
+    const ZuJuceProcessorBase::ScopedUnrecordedChanges unrecorded (*m_processor);
+
+    if (m_processor->usesPresetFiles())
+        m_processor->loadPreset (m_originFolder, m_originName);
+    else
+        m_processor->setCurrentProgram (m_originProgram);
+
     return finish();
 }
 
 bool ZuJucePresetNavUndoableAction::finish()
 {
-    // Every control shows the new program.
-    for (int id = 0; id < m_processor->getParameters().size(); ++id)
-        m_processor->getParameterRecord (id).changed = 1;
+    // Every control shows the program it now looks at.
+    if (! m_processor->usesPresetFiles())
+        for (int id = 0; id < m_processor->getParameters().size(); ++id)
+            m_processor->getParameterRecord (id).changed = 1;
 
     m_processor->pushAutomatableValuesToHost();
     m_processor->setGuiRefreshNeeded (true);

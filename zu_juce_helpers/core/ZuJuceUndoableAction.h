@@ -7,7 +7,10 @@
 class ZuJuceProcessorBase;
 
 /** One parameter change. Successive changes of one parameter coalesce, so a
-    drag becomes one undo step from the value before it to the last value. */
+    drag becomes one undo step from the value before it to the last value.
+
+    Made by the guarded set and performed through ZuJuceProcessorBase::performUndoable;
+    the UndoManager owns it afterwards. Runs under the processor's undo lock. */
 class ZuJuceUndoableAction : public juce::UndoableAction
 {
 public:
@@ -33,7 +36,11 @@ private:
 
 //==============================================================================
 /** An A/B switch (the current program and the alternate change places) or a
-    copy of A into B. Carries both sets as they were when it was made. */
+    copy of A into B. Carries both sets as they were when it was made, so undo
+    and redo restore them whatever happened in between; what the step changes
+    is applied directly, never recorded as further actions.
+
+    Runs under the processor's undo lock. */
 class ZuJuceABUndoableAction : public juce::UndoableAction
 {
 public:
@@ -54,7 +61,8 @@ public:
     bool perform() override;
     bool undo() override;
 
-    /** Two full snapshots: the undo history must count them at their real size. */
+    /** Two full snapshots: the undo history counts them at their real size
+        (a unit is about 100 bytes, so JUCE's limit keeps the history near 3 MB). */
     int getSizeInUnits() override;
 
 private:
@@ -70,7 +78,14 @@ private:
 };
 
 //==============================================================================
-/** A step to the next or previous program or preset file, and back. */
+/** A step to the next or previous program or preset file, and back.
+
+    Without preset files it switches program slots; with them it loads preset
+    files and remembers the folder and name it came from and went to. The values it loads are applied directly, never recorded as further
+    actions: the step and its undo only change which program or preset is
+    current, never the contents of another one.
+
+    Runs under the processor's undo lock. */
 class ZuJucePresetNavUndoableAction : public juce::UndoableAction
 {
 public:
@@ -81,7 +96,16 @@ public:
         storedTarget = 2
     };
 
+    /** A step between program slots (and, with preset files, to the neighbouring
+        preset in that direction). */
     ZuJucePresetNavUndoableAction (ZuJuceProcessorBase* processor, int targetProgram, int originProgram, int direction);
+
+    /** A step to a chosen preset file (direction storedTarget) and back to the origin. */
+    ZuJucePresetNavUndoableAction (ZuJuceProcessorBase* processor,
+                                   const juce::String& targetFolder,
+                                   const juce::String& targetName,
+                                   const juce::String& originFolder,
+                                   const juce::String& originName);
 
     bool perform() override;
     bool undo() override;

@@ -144,14 +144,8 @@ juce::String makeProcessLogHeader (int wrapperTypeNumber)
 //==============================================================================
 bool isSupportLogRequested()
 {
-    juce::MemoryBlock data;
-    if (! readProductValueRaw ("ExportSupport", data) || data.getSize() != 4)
-        return false;
-
-    const auto bits = juce::ByteOrder::littleEndianInt (data.getData());
-    float value = 0.0f;
-    std::memcpy (&value, &bits, sizeof (value));
-    return value > 0.0f;
+    const auto value = readProductFloat ("ExportSupport");
+    return value.has_value() && *value > 0.0f;
 }
 
 std::unique_ptr<juce::FileLogger> openSupportLog()

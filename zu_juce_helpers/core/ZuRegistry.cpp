@@ -147,6 +147,18 @@ bool readProductValueRaw (const juce::String& valueName, juce::MemoryBlock& data
     return readRegistryRaw (getProductRegistryKey(), valueName, data);
 }
 
+std::optional<float> readProductFloat (const juce::String& valueName)
+{
+    juce::MemoryBlock data;
+    if (! readProductValueRaw (valueName, data) || data.getSize() != 4)
+        return std::nullopt;
+
+    const auto bits = juce::ByteOrder::littleEndianInt (data.getData());
+    float value = 0.0f;
+    std::memcpy (&value, &bits, sizeof (value));
+    return value;
+}
+
 juce::String readProductString (const juce::String& valueName)
 {
     return readRegistryString (getProductRegistryKey(), valueName);

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 /** The maker's persistent settings: a company key "Tovian Audio" shared by all
     products and one key per product under it ("Tovian Audio\\Vorn_1").
 
@@ -61,6 +63,9 @@ const juce::String& getCompanyRegistryKey();
 juce::String getProductRegistryKey();
 
 bool readProductValueRaw (const juce::String& valueName, juce::MemoryBlock& data);
+
+/** A product value that holds exactly four bytes, as a little-endian float; nothing otherwise. */
+std::optional<float> readProductFloat (const juce::String& valueName);
 juce::String readProductString (const juce::String& valueName);
 bool writeProductFloat (const juce::String& valueName, float value);
 bool writeProductString (const juce::String& valueName, const juce::String& text);
