@@ -30,8 +30,8 @@ protected:
     }
 
     /** Loads the bundle with this layout on both main buses, finds its
-        connection and links the receiver to it. */
-    std::unique_ptr<zu::host::HostedPlugin> load (const juce::AudioChannelSet& channels = juce::AudioChannelSet::stereo(), int samplesPerBlock = blockSize)
+        connection and (unless told otherwise) links the receiver to it. */
+    std::unique_ptr<zu::host::HostedPlugin> load (const juce::AudioChannelSet& channels = juce::AudioChannelSet::stereo(), int samplesPerBlock = blockSize, bool linked = true)
     {
         juce::String error;
         auto plugin = host.load (juce::File (ZU_PIVLO_BUNDLE), sampleRate, samplesPerBlock, error);
@@ -63,7 +63,10 @@ protected:
                 pivloId = std::max (pivloId, id);
         }
         EXPECT_NE (pivloId, vorncom::invalidId) << "the plug-in connected to the hub";
-        EXPECT_TRUE (hub().link (receiver.getUniqueId(), pivloId));
+        if (linked)
+        {
+            EXPECT_TRUE (hub().link (receiver.getUniqueId(), pivloId));
+        }
         return plugin;
     }
 
@@ -113,6 +116,23 @@ juce::AudioBuffer<float> randomBlock (int numChannels, int numSamples, int seed)
         for (int i = 0; i < numSamples; ++i)
             block.setSample (c, i, random.nextFloat() * 2.0f - 1.0f);
     return block;
+}
+
+/** The plug-in's settings tree as text, from the component state inside the host's
+    state: "VC2!", the text's length, the text. */
+juce::String settingsText (const juce::MemoryBlock& hostState)
+{
+    juce::MemoryBlock component;
+    if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+        if (auto* child = xml->getChildByName ("IComponent"))
+            component.fromBase64Encoding (child->getAllSubText());
+
+    if (component.getSize() < 8)
+        return {};
+
+    const auto* bytes = static_cast<const char*> (component.getData());
+    const auto length = (size_t) juce::ByteOrder::littleEndianInt (bytes + 4);
+    return juce::String::fromUTF8 (bytes + 8, (int) juce::jmin (length, component.getSize() - 8));
 }
 
 void expectSameChannels (const juce::AudioBuffer<float>& actual, const juce::AudioBuffer<float>& expected)
@@ -352,4 +372,42 @@ TEST_F (PivloBundleTest, ClosingThePlugInDropsItsConnection)
     vorncom::VornConnectionInfo info;
     hub().getConnectionInfo (&info, pivloId);
     EXPECT_EQ (info.valid, 0);
+}
+
+TEST_F (PivloBundleTest, TheStateRoundTripsThroughTheHostWithTheLink)
+{
+    auto source = load();
+    ASSERT_NE (source, nullptr);
+    const int32_t savedId = pivloId;
+    parameter (*source, "Audio Gain").setValue (0.3f);
+    parameter (*source, "Audio Thru").setValue (1.0f);
+    juce::AudioBuffer<float> block (2, blockSize);
+    block.clear();
+    zu::host::PluginHost::process (*source, block);
+
+    const auto saved = zu::host::PluginHost::getState (*source);
+    const auto text = settingsText (saved);
+    for (auto attribute : { "UNIQUEID=\"" + juce::String (savedId) + "\"",
+                            juce::String ("NUMOFLINKEDCONNECTIONS=\"1\""),
+                            "LINKEDID0=\"" + juce::String (receiver.getUniqueId()) + "\"",
+                            juce::String ("VORNNAME=\"PIVLO ") })
+        EXPECT_TRUE (text.contains (attribute)) << attribute << " in " << text.substring (0, 300);
+
+    source.reset(); // the session closes: the receiver loses its link
+
+    auto restored = load (juce::AudioChannelSet::stereo(), blockSize, false);
+    ASSERT_NE (restored, nullptr);
+    restored->instance->setStateInformation (saved.getData(), (int) saved.getSize());
+    zu::host::PluginHost::process (*restored, block);
+
+    EXPECT_FLOAT_EQ (parameter (*restored, "Audio Gain").getValue(), 0.3f);
+    EXPECT_EQ (parameter (*restored, "Audio Thru").getValue(), 1.0f);
+    vorncom::VornConnectionInfo info;
+    hub().getConnectionInfo (&info, pivloId);
+    EXPECT_FLOAT_EQ (info.gain, 0.3f) << "the restored gain is the shared gain";
+
+    // The receiver comes back naming the saved instance: the two are linked again.
+    const int32_t wanted[] = { savedId };
+    hub().restoreLink (&receiver, receiver.getUniqueId(), "", 2, 1, wanted);
+    EXPECT_EQ (linkedIdsOf (hub(), pivloId), std::vector<int32_t> { receiver.getUniqueId() });
 }

@@ -362,6 +362,33 @@ TEST_F (VornLinkTest, TheLinkIsWrittenIntoTheStateAndRestoredFromIt)
     EXPECT_EQ (linkedIdsOf (*processor->getHub(), processor->getUniqueId()), std::vector<int32_t> { receiver.getUniqueId() });
 }
 
+TEST_F (VornLinkTest, TheStateKeepsTheGainAndTheLink)
+{
+    juce::MemoryBlock state;
+    int32_t savedId = vorncom::invalidId, receiverId = vorncom::invalidId;
+    auto receiver = std::make_unique<FakeVornInstance> (vorncom::receiverMagic, "Receiver");
+    receiver->connect (vorncom::maxChannels);
+    {
+        auto processor = makeConnected();
+        processor->setInstanceName ("Stage Left");
+        processor->setParam (VornProcessor::paramGain, 0.3f);
+        ASSERT_TRUE (processor->getHub()->link (receiver->getUniqueId(), processor->getUniqueId()));
+        savedId = processor->getUniqueId();
+        receiverId = receiver->getUniqueId();
+        processor->getStateInformation (state);
+    }
+
+    auto processor = makeConnected();
+    processor->setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_FLOAT_EQ (processor->getParameterRecord (VornProcessor::paramGain).value, 0.3f);
+    EXPECT_FLOAT_EQ (recordOf (*processor->getHub(), processor->getUniqueId()).gain, 0.3f);
+    EXPECT_EQ (processor->getInstanceName(), "Stage Left");
+
+    const int32_t wanted[] = { savedId };
+    receiver->getHub()->restoreLink (receiver.get(), receiverId, "", 2, 1, wanted);
+    EXPECT_EQ (linkedIdsOf (*processor->getHub(), processor->getUniqueId()), std::vector<int32_t> { receiverId });
+}
+
 //==============================================================================
 namespace
 {
