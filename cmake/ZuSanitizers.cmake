@@ -5,6 +5,14 @@ if(ZU_SANITIZE)
     string(REPLACE ";" "," _zu_sanitizers "${ZU_SANITIZE}")
     add_compile_options(-fsanitize=${_zu_sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=all)
     add_link_options(-fsanitize=${_zu_sanitizers})
+
+    # UBSan's vptr check takes any object whose virtual base lies more than 1 MiB
+    # from its start for a broken one. The product processors are such objects:
+    # several MB of parameter records, with the hub interface (vorncom::IVorn) as a
+    # virtual base after them, so every call on that part would be reported.
+    if("undefined" IN_LIST ZU_SANITIZE)
+        add_compile_options(-fno-sanitize=vptr)
+    endif()
 endif()
 
 # Fuzzers learn from the coverage of everything they drive, JUCE included.

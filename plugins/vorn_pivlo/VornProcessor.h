@@ -1,41 +1,202 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include <core/CDelayFilter.h>
+#include <core/ZuJuceProcessorBase.h>
+#include <gui/ZuJuceObserverLevelMeter.h>
+#include <vorncom/VornCom.h>
 
-/** Pivlo64's processor: for now the bus layouts and a pass-through; the
-    processor base, parameters and hub link come on top of this. */
-class VornProcessor : public juce::AudioProcessor,
-                      public juce::Timer
+#include <array>
+
+/** Pivlo64's processor: a multichannel insert that meters up to twelve
+    channels, hands every block to the hub library (so that a linked Brixel64
+    can play it), delays its own output by 4096 samples and passes it on only
+    while "Audio Thru" is on. The hub can replace the block by test signals.
+
+    Per block (audio thread), in this order: the meters take the raw input, a
+    running test signal replaces it, the hub gets the block (time-stamped at
+    the block's sample position plus the latency, then plain), every channel
+    below twelve goes through its delay line, and with Audio Thru off the
+    whole buffer is silenced.
+
+    The hub link is the vorncom::IVorn part: connected with twelve channels at
+    construction, told the channel count and block size at every prepare and
+    each stop of the transport once, dropped at destruction. Parameter 5
+    ("Audio Gain") and the shared gain mirror each other; a linked Brixel64
+    sets the shared gain through the hub. Without a hub (library missing,
+    connection refused) the processor works on as a metered 4096-sample delay.
+
+    Threads: construction, destruction, the timer, parameters and state on the
+    message thread; processAudio on the audio thread; prepareAudio on the
+    thread that prepares the processor. The hub calls the IVorn operations
+    from its own threads and writes the test state and the shared gain, which
+    both sides touch only through IVorn's atomic accessors; the name handed to
+    the hub is this instance's own, fixed at construction.
+
+    Create it through createPlugInInstance (which starts the 50 ms timer).
+    Each instance holds twelve 65537-sample delay lines: keep it on the heap.
+*/
+class VornProcessor : public ZuJuceProcessorBase,
+                      public virtual vorncom::IVorn
 {
 public:
+    /** Channels that are metered, delayed and published; more pass untouched. */
+    static constexpr int maxChannels = 12;
+
+    /** The delay of the own output and the latency reported to the host. */
+    static constexpr int latencySamples = 4096;
+
+    /** Parameter ids the processor itself acts on. */
+    enum ParameterId
+    {
+        paramRouting = 0,
+        paramTimecodeFramerate = 1,
+        paramMapVersion = 2,
+        paramBypass = 3,
+        paramAudioThru = 4,
+        paramGain = 5,
+        paramShowBaseMenu = 9100
+    };
+
+    /** Test-signal states: the hub writes 100, 102, 104 and 105; the audio
+        road moves 100 to 101, 102 to 103 and 105 to 0. */
+    enum TestState
+    {
+        testStateNone = 0,
+        testStateFadeOut = 100,
+        testStateSilent = 101,
+        testStateImpulse = 102,
+        testStateAfterImpulse = 103,
+        testStateMute = 104,
+        testStateFadeIn = 105
+    };
+
+    /** The sample that state 102 writes at the start of each channel. */
+    static constexpr float testImpulseLevel = 0.01f;
+
     VornProcessor();
     ~VornProcessor() override;
 
     //==============================================================================
-    const juce::String getName() const override;
-    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    // juce::AudioProcessor
+    const juce::String getName() const override { return "Tovian Pivlo"; }
     void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
-
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
 
+    // There is no editor yet: say so, rather than promise one and hand over nothing.
     juce::AudioProcessorEditor* createEditor() override { return nullptr; }
     bool hasEditor() const override { return false; }
 
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
+    /** Silences the delay lines (the host restarts processing). */
+    void reset() override;
 
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    const juce::String getParameterName (int id) override;
+    juce::String getParameterName (int id, int maximumStringLength) override;
+    const juce::String getParameterText (int id) override;
+    juce::String getParameterText (int id, int maximumStringLength) override;
+    juce::String getParameterTextForValue (int id, float value) override;
+    int getParameterNumSteps (int id) override;
+    bool isParameterAutomatable (int id) const override;
+    bool isMetaParameter (int id) const override;
 
-    void timerCallback() override {}
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    //==============================================================================
+    // ZuJuceProcessorBase
+    void createObservers() override;
+    void releaseObservers() override;
+    juce::String getParamIdString (int id) override;
+    int getParamIndexFromIdString (const juce::String& idString) override;
+    float getParamRangeStart (int) override { return 0.0f; }
+    float getParamRangeEnd (int) override { return 1.0f; }
+    float getParamRangeInterval (int) override { return 0.0f; }
+    bool isExcludedFromPresets (int id) override;
+    bool isShownInHints (int id) override;
+    bool isUndoable (int id) override;
+    bool isSwappedByAB (int) override { return true; }
+    bool isHostAutomatable (int id) override;
+    void onParameterChanged (int id) override;
+    void writeExtraState (juce::XmlElement& xml) override;
+    void readExtraState (const juce::XmlElement& xml) override;
+    void processAudio (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void prepareAudio (double sampleRate, int maximumBlockSize) override;
+    bool timerPreHook() override { return true; }
+    void onTimer() override;
+
+    int getShowBaseMenuId() override { return 9100; }
+    int getUndoId() override { return 9101; }
+    int getRedoId() override { return 9102; }
+    int getABId() override { return 9103; }
+    int getAtoBId() override { return 9104; }
+    int getPresetNextId() override { return 9105; }
+    int getPresetPrevId() override { return 9106; }
+    int getShowProfilingId() override { return 9108; }
+    int getExportSupportId() override { return 9006; }
+    int getRoutingId() override { return 0; }
+    int getRoutingDefaultId() override { return 9000; }
+    int getRoutingDefault71Id() override { return 9001; }
+    int getRoutingDefault712Id() override { return 9002; }
+    int getRoutingDefault714Id() override { return 9003; }
+    int getTimecodeFramerateId() override { return 1; }
+    int getTimecodeFramerateDefaultId() override { return 9004; }
+    int getParamMapVersionId() override { return 2; }
+    int getPersistentParamMapVersionId() override { return 9005; }
+    int getResetToPresetId() override { return 9109; }
+    int getTimecodeSupportId() override { return 9007; }
+
+    //==============================================================================
+    // Pivlo's own operations.
+
+    /** Runs the current test state on the block and moves it on (audio thread). */
+    virtual void testSignal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+
+    /** Sets every delay line to this delay (limited to a line's capacity) and,
+        when that changed anything, reports it to the host as the latency. */
+    virtual void setLatency (int samples);
+
+    //==============================================================================
+    // vorncom::IVorn: what the hub asks of this instance (from any thread).
+
+    /** "PIVLO " and the instance number: this instance's default name. The
+        text belongs to the instance and never changes, so any thread may read it. */
+    const char* getVornName() override { return m_vornName; }
+
+    /** A connection linked to this one ended: any running test signal stops. */
+    void resetTestState (int32_t id) override;
+
+    int32_t getInterfaceMagic() override { return vorncom::publisherMagic; }
+    int32_t getInterfaceVersion() override { return 2; }
+
+    /** Only receivers link; a publisher is linked to. */
+    void onLinkRequest (int32_t id, int32_t otherId) override { juce::ignoreUnused (id, otherId); }
+
+    //==============================================================================
+    /** 1 for the first processor of the process, then 2, 3 ... */
+    int getInstanceNumber() const noexcept { return m_instanceNumber; }
+
+    /** The level observer of channel i (0..11), for the meters; nullptr outside. */
+    ZuJuceObserverLevelMeter* getMeter (int channel) const noexcept;
+
+    /** True when the maker's setting "ISVENUEVERSION" is "1". */
+    bool isVenueVersion() const noexcept { return m_isVenueVersion; }
+
+    /** True once the current stop of the transport has been noted (and told
+        to the hub, when there is one); false again once the transport plays. */
+    bool isStopNotified() const noexcept { return m_stopNotified; }
 
 private:
+    /** The text of a parameter at a value (shared by the current-value and the host's questions). */
+    juce::String textForValue (int id, float value);
+
+    /** The timecode type a TimecodeFramerate value stands for, without repairing the parameter. */
+    int timecodeTypeForValue (float value);
+
+    std::array<CDelayFilter<float>, maxChannels> m_delayLines;
+    bool m_stopNotified = false;
+    std::array<ZuJuceObserverLevelMeter::Ptr, maxChannels> m_meters;
+    int m_instanceNumber = 0;
+    char m_vornName[32] = {};
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornProcessor)
 };

@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <memory>
+#include <vector>
 
 TEST (CDelayFilterTest, OutputsTheInputDelaySamplesLate)
 {
@@ -40,6 +41,41 @@ TEST (CDelayFilterTest, OutputsTheInputDelaySamplesLate)
     }
 }
 
+TEST (CDelayFilterTest, BlocksGiveWhatSampleBySampleGives)
+{
+    // Delays around the block length and around the ring's length, where the
+    // block's writes would meet its reads; blocks long enough to wrap the ring.
+    const int delays[] = { 0, 1, 100, 511, 512, 513, 4096, 65000, 65024, 65025, 65535, 65536 };
+    const int blockSizes[] = { 1, 7, 512, 1000, 70000 };
+
+    for (int delay : delays)
+    {
+        for (int blockSize : blockSizes)
+        {
+            SCOPED_TRACE ("delay " + std::to_string (delay) + ", blocks of " + std::to_string (blockSize));
+            auto bySample = std::make_unique<CDelayFilter<float>>();
+            auto byBlock = std::make_unique<CDelayFilter<float>>();
+            bySample->setDelay (delay);
+            byBlock->setDelay (delay);
+
+            std::vector<float> block ((size_t) blockSize);
+            float next = 1.0f;
+            for (int done = 0; done < 140000; done += blockSize)
+            {
+                for (auto& sample : block)
+                    sample = next++;
+
+                auto expected = block;
+                for (auto& sample : expected)
+                    sample = bySample->processSample (sample);
+
+                byBlock->processBlock (block.data(), blockSize);
+                ASSERT_EQ (block, expected) << "at sample " << done;
+            }
+        }
+    }
+}
+
 TEST (CDelayFilterTest, ResetSilencesTheLine)
 {
     auto line = std::make_unique<CDelayFilter<float>>();
@@ -69,6 +105,13 @@ TEST (CDelayFilterTest, AllocatesOnlyWhenConstructed)
         if (t % 1000 == 0)
             line->setDelay (t / 10);
         sum += line->processSample (1.0f);
+    }
+
+    float block[512] = {};
+    for (int t = 0; t < 200; ++t)
+    {
+        line->setDelay (t * 400);
+        line->processBlock (block, 512);
     }
 
     EXPECT_GT (sum, 0.0f);

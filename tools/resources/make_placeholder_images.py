@@ -45,17 +45,6 @@ def panel(base, edge):
     return draw
 
 
-def frames(count, colours):
-    def draw(w, h):
-        fh = h // count
-        def px(x, y):
-            i = min(count - 1, y // fh)
-            inside = 2 <= x < w - 2 and 2 <= (y % fh) < fh - 2
-            return (colours[i] + (255,)) if inside else (40, 40, 40, 255)
-        return px
-    return draw
-
-
 def write(folder, name, w, h, draw, rgb=False):
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, name), "wb") as f:
@@ -86,10 +75,8 @@ def common(folder):
 
 
 def main():
-    pivlo = os.path.join(ROOT, "plugins", "vorn_pivlo", "resources")
-    common(pivlo)
-    write(pivlo, "back.png", 450, 117, panel((52, 58, 66), (90, 96, 104)), True)
-    write(pivlo, "Button_audio_through.png", 13, 26, frames(2, [(60, 60, 60), (80, 200, 90)]))
+    # Pivlo's images are drawn by make_pivlo_images.py; only its font sheets are placeholders.
+    fonts(os.path.join(ROOT, "plugins", "vorn_pivlo", "resources"), FONTS)
 
     brixel = os.path.join(ROOT, "plugins", "brixel", "resources")
     common(brixel)

@@ -29,26 +29,28 @@ TEST (VornProductServicesTest, Identity)
 
 TEST (VornProductServicesTest, ResourcesAreFoundByNameWithTheirSizes)
 {
+    // PNG colour types: 2 RGB, 6 RGBA.
+    constexpr int rgb = 2, rgba = 6;
     struct Case
     {
         const char* name;
-        int width, height;
+        int width, height, colourType;
     };
     const Case cases[] = {
-        { "FONT_FontText10_png", 512, 180 },
-        { "FONT_FontText11_png", 480, 728 },
-        { "FONT_FontText12_png", 480, 844 },
-        { "FONT_FontText14_png", 480, 1092 },
-        { "FONT_FontText18_png", 480, 892 },
-        { "logo_48x48_png", 48, 48 },
-        { "back_png", 450, 117 },
-        { "Button_audio_through_png", 13, 26 },
-        { "button_AB_png", 44, 44 },
-        { "button_A_to_B_png", 44, 44 },
-        { "button_B_to_A_png", 44, 44 },
-        { "button_Undo_png", 44, 44 },
-        { "button_Redo_png", 44, 44 },
-        { "button_Bypass_png", 50, 44 },
+        { "FONT_FontText10_png", 512, 180, rgba },
+        { "FONT_FontText11_png", 480, 728, rgba },
+        { "FONT_FontText12_png", 480, 844, rgba },
+        { "FONT_FontText14_png", 480, 1092, rgba },
+        { "FONT_FontText18_png", 480, 892, rgba },
+        { "logo_48x48_png", 48, 48, rgba },
+        { "back_png", 450, 117, rgb },
+        { "Button_audio_through_png", 13, 26, rgba },
+        { "button_AB_png", 44, 44, rgb },
+        { "button_A_to_B_png", 44, 44, rgb },
+        { "button_B_to_A_png", 44, 44, rgb },
+        { "button_Undo_png", 44, 44, rgba },
+        { "button_Redo_png", 44, 44, rgba },
+        { "button_Bypass_png", 50, 44, rgb },
     };
 
     for (auto& c : cases)
@@ -57,13 +59,26 @@ TEST (VornProductServicesTest, ResourcesAreFoundByNameWithTheirSizes)
         int size = 0;
         auto* data = getProductNamedResource (c.name, size);
         ASSERT_NE (data, nullptr);
-        ASSERT_GT (size, 8);
+        ASSERT_GT (size, 26);
         EXPECT_EQ (std::memcmp (data, "\x89PNG\r\n\x1a\n", 8), 0);
+        EXPECT_EQ ((int) data[25], c.colourType) << "IHDR colour type";
 
         auto image = decode (c.name);
         EXPECT_EQ (image.getWidth(), c.width);
         EXPECT_EQ (image.getHeight(), c.height);
     }
+}
+
+TEST (VornProductServicesTest, TheAudioThruStripHasAFilledAndAHollowFrame)
+{
+    const auto strip = decode ("Button_audio_through_png");
+    ASSERT_EQ (strip.getHeight(), 26);
+
+    // Frame 0 (rows 0-12): a filled square; frame 1 (rows 13-25): an outline, see-through inside.
+    EXPECT_EQ (strip.getPixelAt (6, 6).getAlpha(), 255);
+    EXPECT_EQ (strip.getPixelAt (6, 13 + 6).getAlpha(), 0);
+    EXPECT_EQ (strip.getPixelAt (6, 13 + 1).getAlpha(), 255);
+    EXPECT_EQ (strip.getPixelAt (1, 13 + 6).getAlpha(), 255);
 }
 
 TEST (VornProductServicesTest, UnknownNamesGiveNothing)
@@ -107,6 +122,6 @@ TEST (VornProductServicesTest, CreationStartsTheTimerAndRestoresTheWrapperType)
     EXPECT_EQ (dynamic_cast<juce::Timer*> (p.get())->getTimerInterval(), 50);
 
     // The thread-local wrapper type was put back: a plain construction is undefined.
-    VornProcessor plain;
-    EXPECT_EQ (plain.wrapperType, juce::AudioProcessor::wrapperType_Undefined);
+    auto plain = std::make_unique<VornProcessor>();
+    EXPECT_EQ (plain->wrapperType, juce::AudioProcessor::wrapperType_Undefined);
 }
