@@ -102,12 +102,7 @@ void BrixelAudioRoad::process (juce::AudioBuffer<float>& buffer, BSource* source
 void BrixelAudioRoad::processPiece (float* const* channels, int numChannels, int numSamples, BSource* source, juce::int64 position) noexcept
 {
     for (int c = 0; c < numChannels; ++c)
-    {
-        auto& line = m_aDelay[(size_t) c];
-        float* samples = channels[c];
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = line.processSample (samples[i]);
-    }
+        m_aDelay[(size_t) c].processBlock (channels[c], numSamples);
 
     const juce::AudioBuffer<float> a (channels, numChannels, numSamples);
     m_meters[0]->process (a);

@@ -528,6 +528,8 @@ void BrixelProcessor::onParameterChanged (int id)
             m_totalVotes = 0;
             m_votesA = 0;
             m_votesB = 0;
+            // The test is over: a shuffle in flight comes back up without a new draw.
+            m_road.stopShuffle();
             return;
 
         case BrixelParam::pivloGain:

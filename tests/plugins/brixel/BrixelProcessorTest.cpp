@@ -331,8 +331,10 @@ TEST_F (BrixelProcessorTest, EveryChangeOfEndTestClearsTheVotes)
 {
     vote();
     vote();
+    ASSERT_TRUE (processor->isShuffleActive());
     processor->setParam (BrixelParam::endTest, 1.0f);
     EXPECT_EQ (processor->getTotalVotes(), 0);
+    EXPECT_FALSE (processor->isShuffleActive()) << "no draw after the test ended";
 
     vote();
     processor->setParam (BrixelParam::endTest, 0.0f);
