@@ -200,9 +200,10 @@ TEST_F (PresetTest, BrokenFilesAreRefusedAndChangeNothing)
     ASSERT_EQ (processor->getParameterRecord (5).value, 0.25f);
 
     const auto complete = presetDocument ("Gain=\"0.75\"");
-    juce::String deep;
-    for (int i = 0; i < 5000; ++i)
-        deep << "<a>";
+    // Complete documents, nested around the element cap.
+    const auto nested = [] (int depth) {
+        return presetDocument ("Gain=\"0.75\"", "TovianAudioPreset", "<SpecificData>" + juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth) + "</SpecificData>\n");
+    };
 
     struct Case
     {
@@ -217,7 +218,9 @@ TEST_F (PresetTest, BrokenFilesAreRefusedAndChangeNothing)
         { "not XML", "Gain = 0.75", true },
         { "other root", presetDocument ("Gain=\"0.75\"", "MYPLUGINSETTINGS"), true },
         { "entity definitions", "<!DOCTYPE x [<!ENTITY e \"0.75\">]>\n" + presetDocument ("Gain=\"&e;\""), true },
-        { "nested too deep", "<TovianAudioPreset>" + deep, true },
+        { "more elements than the cap", nested (600), true },
+        { "incomplete character reference", "<TovianAudioPreset><Tags>&#x41", true },
+        { "character reference without digits", presetDocument ("Gain=\"&#;0.75\""), true },
     };
 
     for (auto& c : cases)
@@ -241,6 +244,8 @@ TEST_F (PresetTest, BrokenFilesAreRefusedAndChangeNothing)
         EXPECT_EQ (processor->getParameterRecord (5).value, 0.25f);
     }
 
+    EXPECT_NE (ZuJucePreset::parseDocument (nested (500).toRawUTF8(), nested (500).getNumBytesAsUTF8()), nullptr);
+
     // Not UTF-8.
     const char invalid[] = "<TovianAudioPreset><Parameters Gain=\"\xff\xfe\"/></TovianAudioPreset>";
     EXPECT_EQ (ZuJucePreset::parseDocument (invalid, sizeof (invalid) - 1), nullptr);
@@ -262,10 +267,10 @@ TEST_F (PresetTest, TagsRoundTripAndEmptyTokensAreNoTags)
     EXPECT_EQ (readBack.getTags(), juce::StringArray ({ "drums", "big room", "say hi" }));
 
     writeText (userRoot().getChildFile ("Hand.zup"),
-               presetDocument ("", "TovianAudioPreset", "  <Tags>  a\t\tb \r\n \"c  d\" \"\"  </Tags>\n"));
+               presetDocument ("", "TovianAudioPreset", "  <Tags>  a\t\tb \r\n \"c  d\" \"\"  &#69;&#x46;</Tags>\n"));
     ZuJucePreset hand (processor.get(), {}, "Hand");
     ASSERT_TRUE (hand.readFile (hand.parseFile().get()));
-    EXPECT_EQ (hand.getTags(), juce::StringArray ({ "a", "b", "c  d" }));
+    EXPECT_EQ (hand.getTags(), juce::StringArray ({ "a", "b", "c  d", "EF" }));
 }
 
 TEST_F (PresetTest, WritesOnlyAfterCaptureAndLeavesNoTemporaryFile)

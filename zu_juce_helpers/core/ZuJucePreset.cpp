@@ -4,8 +4,10 @@
 #include "core/ZuPresetFolders.h"
 #include "core/ZuProductServices.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace
@@ -16,16 +18,22 @@ constexpr juce::juce_wchar escapedCharacters[] = { '/', '\\', '<', '>', '|', ':'
 // What survives in a file name; everything else is dropped.
 constexpr const char* keptCharacters = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ _-.,&+%!()";
 
-// The parser recurses once per nested element; every element starts with a
-// '<' that is not "</", so capping those caps the depth. Our own files hold a
-// handful; the cap leaves room for a product's data.
-constexpr int maxElementsInDocument = 2048;
+// JUCE's parser (and XmlElement's copy, writer and destructor) recurse once
+// per nested element, a few hundred bytes a level (kilobytes under the address
+// sanitizer). Every element starts with a '<' that is not "</", so capping
+// those caps the depth on any thread's stack. Our own files hold four
+// elements; the rest is room for a product's data.
+constexpr int maxElementsInDocument = 512;
 
 constexpr const char* tagSeparators = " \t\r\n";
 
-juce::String hexCode (juce::juce_wchar c)
+constexpr const char* upperHexDigits = "0123456789ABCDEF";
+
+/** "&" and the two upper-case hex digits of an escaped character. */
+juce::String escapeCode (juce::juce_wchar c)
 {
-    return juce::String::toHexString ((int) c).toUpperCase().paddedLeft ('0', 2);
+    const char code[] = { '&', upperHexDigits[(c >> 4) & 15], upperHexDigits[c & 15], 0 };
+    return code;
 }
 
 /** Shortest text with up to 20 significant digits, never padded, in any locale:
@@ -103,6 +111,33 @@ juce::StringArray splitTags (const juce::String& text)
     return tags;
 }
 
+/** JUCE's parser reads a numeric character reference up to its ';' and steps
+    past whatever stopped it, the end of the text included. Only complete
+    references ("&#" and 1 to 12 digits, or "&#x" and 1 to 8 hex digits, then
+    ';') are let through. */
+bool hasOnlyCompleteCharacterReferences (const char* text, size_t numBytes)
+{
+    for (size_t i = 0; i + 1 < numBytes; ++i)
+    {
+        if (text[i] != '&' || text[i + 1] != '#')
+            continue;
+
+        size_t j = i + 2;
+        const bool hex = j < numBytes && (text[j] == 'x' || text[j] == 'X');
+        if (hex)
+            ++j;
+
+        const size_t digitsStart = j;
+        while (j < numBytes && (hex ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) text[j]) >= 0 : (text[j] >= '0' && text[j] <= '9')))
+            ++j;
+
+        const size_t digits = j - digitsStart;
+        if (digits == 0 || digits > (hex ? 8u : 12u) || j >= numBytes || text[j] != ';')
+            return false;
+    }
+    return true;
+}
+
 void logError (const juce::String& text)
 {
     juce::Logger::writeToLog ("ERROR: " + text);
@@ -112,20 +147,44 @@ void logError (const juce::String& text)
 //==============================================================================
 juce::String escapePresetName (const juce::String& name)
 {
-    auto result = name;
-    for (auto c : escapedCharacters)
-        result = result.replace (juce::String::charToString (c), "&" + hexCode (c));
-
-    return result.retainCharacters (keptCharacters);
+    // One pass: an escaped character becomes its code (made of kept characters),
+    // any other character is kept or dropped.
+    juce::String result;
+    result.preallocateBytes (name.getNumBytesAsUTF8());
+    for (auto c : name)
+    {
+        if (std::find (std::begin (escapedCharacters), std::end (escapedCharacters), c) != std::end (escapedCharacters))
+            result << escapeCode (c);
+        else if (c > 0 && c < 128 && std::strchr (keptCharacters, (int) c) != nullptr)
+            result << juce::String::charToString (c);
+    }
+    return result;
 }
 
 juce::String unescapePresetName (const juce::String& escapedName)
 {
-    auto result = escapedName;
-    for (auto c : escapedCharacters)
+    // Codes are "%" or "&" and two hex digits, so two of them can never
+    // overlap: one pass decodes exactly what replacing code by code would.
+    juce::String result;
+    result.preallocateBytes (escapedName.getNumBytesAsUTF8());
+    for (auto p = escapedName.getCharPointer(); ! p.isEmpty();)
     {
-        const auto character = juce::String::charToString (c);
-        result = result.replace ("%" + hexCode (c), character).replace ("&" + hexCode (c), character);
+        const auto c = p.getAndAdvance();
+        if ((c == '%' || c == '&') && ! p.isEmpty() && p[1] != 0)
+        {
+            const auto high = p[0];
+            const auto low = p[1];
+            const auto* match = std::find_if (std::begin (escapedCharacters), std::end (escapedCharacters), [high, low] (juce::juce_wchar e) {
+                return high == (juce::juce_wchar) upperHexDigits[(e >> 4) & 15] && low == (juce::juce_wchar) upperHexDigits[e & 15];
+            });
+            if (match != std::end (escapedCharacters))
+            {
+                result << juce::String::charToString (*match);
+                p += 2;
+                continue;
+            }
+        }
+        result << juce::String::charToString (c);
     }
     return result;
 }
@@ -227,7 +286,11 @@ std::unique_ptr<juce::XmlElement> ZuJucePreset::parseFile() const
     // One byte more than allowed tells a file that is too large.
     juce::MemoryBlock data;
     in.readIntoMemoryBlock (data, (ssize_t) (maxFileBytes + 1));
-    return parseDocument (data.getData(), data.getSize());
+    auto xml = parseDocument (data.getData(), data.getSize());
+    if (xml == nullptr)
+        logError ("the preset file " + file.getFullPathName() + " is not a preset document that can be read");
+
+    return xml;
 }
 
 std::unique_ptr<juce::XmlElement> ZuJucePreset::parseDocument (const void* data, size_t numBytes)
@@ -245,7 +308,10 @@ std::unique_ptr<juce::XmlElement> ZuJucePreset::parseDocument (const void* data,
     // A terminated copy: JUCE's UTF-8 readers stop at the terminator, never past the data.
     juce::HeapBlock<char> text (numBytes + 1, true);
     std::memcpy (text.get(), bytes, numBytes);
-    if (! juce::CharPointer_UTF8::isValidString (text.get(), (int) numBytes))
+    // Text files hold no zero bytes; JUCE would see the text end there.
+    if (std::memchr (text.get(), 0, numBytes) != nullptr
+        || ! juce::CharPointer_UTF8::isValidString (text.get(), (int) numBytes)
+        || ! hasOnlyCompleteCharacterReferences (text.get(), numBytes))
         return {};
 
     int elementStarts = 0;

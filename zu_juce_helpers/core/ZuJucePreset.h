@@ -96,12 +96,16 @@ public:
     bool fileExists() const;
 
     /** Parses the record's file (bounded, see parseDocument); null when the file
-        is missing, unreadable or not a well-formed document. */
+        is missing or unreadable, and null with an "ERROR: " log line when it
+        is not a document that can be read. */
     std::unique_ptr<juce::XmlElement> parseFile() const;
 
     /** Parses untrusted preset text. Refuses data larger than maxFileBytes,
-        text that is not UTF-8, documents with a DTD (entity expansion) and
-        nesting that could exhaust the parser's stack. Logs nothing. */
+        text that is not UTF-8 or holds zero bytes, incomplete numeric
+        character references (JUCE's parser would read past the text),
+        documents with a DTD (entity expansion) and documents of more than
+        512 elements (the parser recurses per level).
+        Logs nothing; parseFile() logs a refused file. */
     static std::unique_ptr<juce::XmlElement> parseDocument (const void* data, size_t numBytes);
 
     //==============================================================================
