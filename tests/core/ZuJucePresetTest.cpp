@@ -221,6 +221,8 @@ TEST_F (PresetTest, BrokenFilesAreRefusedAndChangeNothing)
         { "more elements than the cap", nested (600), true },
         { "incomplete character reference", "<TovianAudioPreset><Tags>&#x41", true },
         { "character reference without digits", presetDocument ("Gain=\"&#;0.75\""), true },
+        { "processing instruction inside", "<TovianAudioPreset><Tags><?x?>warm</Tags></TovianAudioPreset>", true },
+        { "entity name that is markup", "<TovianAudioPreset><Tags>&<a><a>x;</Tags></TovianAudioPreset>", true },
     };
 
     for (auto& c : cases)
@@ -254,17 +256,17 @@ TEST_F (PresetTest, BrokenFilesAreRefusedAndChangeNothing)
 TEST_F (PresetTest, TagsRoundTripAndEmptyTokensAreNoTags)
 {
     ZuJucePreset preset (processor.get(), {}, "Tagged");
-    preset.setTags ({ "drums", "big room", "", "say \"hi\"" });
+    preset.setTags ({ "drums", "big room", "", "say \"hi\"", "R&B<>" });
     ASSERT_TRUE (preset.captureFromProcessor());
     ASSERT_TRUE (preset.writeFile());
 
     auto xml = juce::XmlDocument::parse (preset.getFile());
     ASSERT_NE (xml, nullptr);
-    EXPECT_EQ (xml->getChildByName ("Tags")->getAllSubText(), "drums \"big room\" \"say hi\"");
+    EXPECT_EQ (xml->getChildByName ("Tags")->getAllSubText(), "drums \"big room\" \"say hi\" R&B<>");
 
     ZuJucePreset readBack (processor.get(), {}, "Tagged");
     ASSERT_TRUE (readBack.readFile (readBack.parseFile().get()));
-    EXPECT_EQ (readBack.getTags(), juce::StringArray ({ "drums", "big room", "say hi" }));
+    EXPECT_EQ (readBack.getTags(), juce::StringArray ({ "drums", "big room", "say hi", "R&B<>" }));
 
     writeText (userRoot().getChildFile ("Hand.zup"),
                presetDocument ("", "TovianAudioPreset", "  <Tags>  a\t\tb \r\n \"c  d\" \"\"  &#69;&#x46;</Tags>\n"));

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -28,13 +30,6 @@ constexpr int maxElementsInDocument = 512;
 constexpr const char* tagSeparators = " \t\r\n";
 
 constexpr const char* upperHexDigits = "0123456789ABCDEF";
-
-/** "&" and the two upper-case hex digits of an escaped character. */
-juce::String escapeCode (juce::juce_wchar c)
-{
-    const char code[] = { '&', upperHexDigits[(c >> 4) & 15], upperHexDigits[c & 15], 0 };
-    return code;
-}
 
 /** Shortest text with up to 20 significant digits, never padded, in any locale:
     0.5 -> "0.5", 1 -> "1", 0.1f -> "0.10000000149011611938". */
@@ -111,16 +106,30 @@ juce::StringArray splitTags (const juce::String& text)
     return tags;
 }
 
-/** JUCE's parser reads a numeric character reference up to its ';' and steps
-    past whatever stopped it, the end of the text included. Only complete
-    references ("&#" and 1 to 12 digits, or "&#x" and 1 to 8 hex digits, then
-    ';') are let through. */
-bool hasOnlyCompleteCharacterReferences (const char* text, size_t numBytes)
+/** True when every '&' starts a reference JUCE's parser handles safely: one
+    of the five predefined entities, "&#" and 1 to 12 digits, or "&#x" and 1
+    to 8 hex digits, each ended by ';'. JUCE steps past whatever ends a numeric
+    reference (the end of the text included), and parses any other entity
+    name that starts with '<' as markup of its own, where those limits no
+    longer hold. Our writer never produces anything else. */
+bool hasOnlySafeReferences (const char* text, size_t numBytes)
 {
-    for (size_t i = 0; i + 1 < numBytes; ++i)
+    const auto startsWith = [text, numBytes] (size_t at, const char* word) {
+        const auto length = std::strlen (word);
+        return at + length <= numBytes && std::memcmp (text + at, word, length) == 0;
+    };
+
+    for (size_t i = 0; i < numBytes; ++i)
     {
-        if (text[i] != '&' || text[i + 1] != '#')
+        if (text[i] != '&')
             continue;
+
+        if (startsWith (i + 1, "amp;") || startsWith (i + 1, "lt;") || startsWith (i + 1, "gt;")
+            || startsWith (i + 1, "quot;") || startsWith (i + 1, "apos;"))
+            continue;
+
+        if (! startsWith (i + 1, "#"))
+            return false;
 
         size_t j = i + 2;
         const bool hex = j < numBytes && (text[j] == 'x' || text[j] == 'X');
@@ -138,6 +147,27 @@ bool hasOnlyCompleteCharacterReferences (const char* text, size_t numBytes)
     return true;
 }
 
+/** True when the only processing instruction is an XML declaration at the
+    start. JUCE's parser loops for ever on one followed by text inside an
+    element (it skips the instruction, then rolls back to read the text). */
+bool hasNoInnerProcessingInstruction (const char* text, size_t numBytes)
+{
+    size_t start = 0;
+    while (start < numBytes && juce::CharacterFunctions::isWhitespace (text[start]))
+        ++start;
+
+    const char* const declarationEnd = start + 1 < numBytes && text[start] == '<' && text[start + 1] == '?'
+                                           ? std::strstr (text + start + 2, "?>")
+                                           : nullptr;
+    const size_t from = declarationEnd != nullptr ? (size_t) (declarationEnd - text) + 2 : 0;
+
+    for (size_t i = from; i + 1 < numBytes; ++i)
+        if (text[i] == '<' && text[i + 1] == '?')
+            return false;
+
+    return true;
+}
+
 void logError (const juce::String& text)
 {
     juce::Logger::writeToLog ("ERROR: " + text);
@@ -148,28 +178,26 @@ void logError (const juce::String& text)
 juce::String escapePresetName (const juce::String& name)
 {
     // One pass: an escaped character becomes its code (made of kept characters),
-    // any other character is kept or dropped.
-    juce::String result;
-    result.preallocateBytes (name.getNumBytesAsUTF8());
+    // any other character is kept or dropped. The result is plain ASCII.
+    std::string result;
     for (auto c : name)
     {
         if (std::find (std::begin (escapedCharacters), std::end (escapedCharacters), c) != std::end (escapedCharacters))
-            result << escapeCode (c);
+            result += { '&', upperHexDigits[(c >> 4) & 15], upperHexDigits[c & 15] };
         else if (c > 0 && c < 128 && std::strchr (keptCharacters, (int) c) != nullptr)
-            result << juce::String::charToString (c);
+            result += (char) c;
     }
-    return result;
+    return juce::String (result);
 }
 
 juce::String unescapePresetName (const juce::String& escapedName)
 {
     // Codes are "%" or "&" and two hex digits, so two of them can never
     // overlap: one pass decodes exactly what replacing code by code would.
-    juce::String result;
-    result.preallocateBytes (escapedName.getNumBytesAsUTF8());
+    std::vector<juce::juce_wchar> result;
     for (auto p = escapedName.getCharPointer(); ! p.isEmpty();)
     {
-        const auto c = p.getAndAdvance();
+        auto c = p.getAndAdvance();
         if ((c == '%' || c == '&') && ! p.isEmpty() && p[1] != 0)
         {
             const auto high = p[0];
@@ -179,14 +207,14 @@ juce::String unescapePresetName (const juce::String& escapedName)
             });
             if (match != std::end (escapedCharacters))
             {
-                result << juce::String::charToString (*match);
+                c = *match;
                 p += 2;
-                continue;
             }
         }
-        result << juce::String::charToString (c);
+        result.push_back (c);
     }
-    return result;
+    result.push_back (0);
+    return juce::String (juce::CharPointer_UTF32 (result.data()));
 }
 
 bool isUsablePresetName (const juce::String& name)
@@ -311,7 +339,8 @@ std::unique_ptr<juce::XmlElement> ZuJucePreset::parseDocument (const void* data,
     // Text files hold no zero bytes; JUCE would see the text end there.
     if (std::memchr (text.get(), 0, numBytes) != nullptr
         || ! juce::CharPointer_UTF8::isValidString (text.get(), (int) numBytes)
-        || ! hasOnlyCompleteCharacterReferences (text.get(), numBytes))
+        || ! hasOnlySafeReferences (text.get(), numBytes)
+        || ! hasNoInnerProcessingInstruction (text.get(), numBytes))
         return {};
 
     int elementStarts = 0;
