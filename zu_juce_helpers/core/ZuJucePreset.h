@@ -100,14 +100,9 @@ public:
         is not a document that can be read. */
     std::unique_ptr<juce::XmlElement> parseFile() const;
 
-    /** Parses untrusted preset text. Refuses data larger than maxFileBytes,
-        text that is not UTF-8 or holds zero bytes, any reference other than
-        complete numeric ones and the five predefined entities (JUCE's
-        parser would read past the text or parse entity names as markup),
-        processing instructions after the XML declaration (it would loop),
-        documents with a DTD (entity expansion) and documents of more than
-        512 elements (the parser recurses per level).
-        Logs nothing; parseFile() logs a refused file. */
+    /** Parses untrusted preset text of at most maxFileBytes with the guards
+        of parseUntrustedXml (ZuSafeXml.h). Logs nothing; parseFile() logs a
+        refused file. */
     static std::unique_ptr<juce::XmlElement> parseDocument (const void* data, size_t numBytes);
 
     //==============================================================================
