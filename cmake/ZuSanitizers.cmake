@@ -19,3 +19,9 @@ endif()
 if(ZU_BUILD_FUZZERS AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
+
+# Fuzzing needs coverage from every library the fuzz targets reach (JUCE's
+# XML parser included); only the fuzz executables link libFuzzer's main.
+if(ZU_BUILD_FUZZERS AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -33,3 +33,28 @@ function(zu_add_test_suite name)
         TEST_PREFIX "${ARG_PREFIX}"
         PROPERTIES LABELS "${labels}" TIMEOUT 600)
 endfunction()
+
+# zu_add_fuzz_target: one libFuzzer executable (clang, ZU_BUILD_FUZZERS=ON only).
+#
+#   zu_add_fuzz_target(<name> SOURCES a.cpp LIBS zu::core)
+#
+# The sources define the entry under ZU_FUZZ_MAIN; the same sources without it
+# serve the corpus replay suites of every build. Run one for a bounded time:
+#   build/fuzz/tests/fuzz/<name> -max_total_time=30 <scratch corpus> tests/fuzz/corpus/<input>
+function(zu_add_fuzz_target name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+
+    if(NOT ZU_BUILD_FUZZERS)
+        return()
+    endif()
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(WARNING "${name}: libFuzzer targets need clang; skipped")
+        return()
+    endif()
+
+    add_executable(${name} ${ARG_SOURCES})
+    target_compile_definitions(${name} PRIVATE ZU_FUZZ_MAIN=1)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} zu::warnings)
+endfunction()

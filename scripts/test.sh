@@ -24,7 +24,7 @@ xvfb-run -a ctest --preset ci-gui -j "$jobs"
 
 # Fuzzing (clang, ASan and UBSan): each target for about a minute, starting
 # from its committed corpus in a scratch copy. A crash fails the script.
-fuzz_targets=(zu_fuzz_state_blob)
+fuzz_targets=(zu_fuzz_state_blob zu_fuzz_preset_file)
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs" --target "${fuzz_targets[@]}"
 for target in "${fuzz_targets[@]}"; do

@@ -324,9 +324,9 @@ TEST_F (ZuJuceProcessorBaseStateTest, MalformedStatesAreRefusedAndChangeNothing)
         { "garbage", wrapped ("\x01\x02 this is no XML at all"), "does not parse" },
         { "unterminated", wrapped ("<MYPLUGINSETTINGS CURRENTPRESET=\"0\"><PRESET0 Gain=\"0.25\""), "does not parse" },
         { "another tree", wrapped ("<OTHERSETTINGS><PRESET0 Gain=\"0.25\"/></OTHERSETTINGS>"), "not <MYPLUGINSETTINGS>" },
-        { "document type with entities", wrapped ("<!DOCTYPE MYPLUGINSETTINGS [<!ENTITY x \"&x;\">]><MYPLUGINSETTINGS A=\"&x;\"/>"), "declaration" },
+        { "document type with entities", wrapped ("<!DOCTYPE MYPLUGINSETTINGS [<!ENTITY x \"&x;\">]><MYPLUGINSETTINGS A=\"&x;\"/>"), "document type declaration" },
         { "processing instruction inside", wrapped ("<MYPLUGINSETTINGS><?x?>text</MYPLUGINSETTINGS>"), "processing instruction" },
-        { "deep nesting", wrapped ("<MYPLUGINSETTINGS>" + deep), "nested" },
+        { "deep nesting", wrapped ("<MYPLUGINSETTINGS>" + deep), "nested too deep" },
     };
 
     auto p = makeStarted();
@@ -653,7 +653,9 @@ TEST_F (ZuJuceProcessorBaseStateTest, WithPresetFilesTheStepsLoadPresets)
 {
     auto p = std::make_unique<PresetFileProcessor>();
     p->timerCallback();
-    EXPECT_TRUE (p->calls.isEmpty()) << "a new instance reads no current preset";
+    EXPECT_EQ (p->calls, juce::StringArray ({ "read" })) << "a new instance loads its start-up preset once";
+    p->timerCallback();
+    EXPECT_EQ (p->calls, juce::StringArray ({ "read" }));
 
     p->calls.clear();
     p->beginNewTransaction();

@@ -6,6 +6,7 @@
 #include "core/ZuJuceChannelUser.h"
 #include "core/ZuJuceDispatchHandler.h"
 #include "core/ZuJuceParamValue.h"
+#include "core/ZuJucePreset.h"
 #include "core/ZuJuceProfiler.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -461,6 +462,11 @@ private:
     ZuJuceParamSnapshot m_abAlternate;
     ZuJuceParamSnapshot m_loadedValues;
     ZuJuceParamValue m_dummyRecord;
+
+    // The current preset file (name, folder, values as read). Bound here, so
+    // the version it reports is the base's until a product rebinds it.
+    ZuJucePreset m_preset { this, {}, {} };
+
     std::atomic<bool> m_guiRefresh { true };
     bool m_previousStateSeen = false;
     bool m_stateLoaded = false;

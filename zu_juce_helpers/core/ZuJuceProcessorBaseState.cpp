@@ -6,6 +6,7 @@
 #include "core/ZuJuceHostParameter.h"
 #include "core/ZuProductServices.h"
 #include "core/ZuRegistry.h"
+#include "core/ZuSafeXml.h"
 
 #include <array>
 #include <cmath>
@@ -26,9 +27,6 @@ constexpr int stateFrameBytes = stateHeaderBytes + 1;
 // 46 programs of 3000 parameters take about 7 MB of text; anything far beyond
 // is not a state of ours.
 constexpr juce::uint32 maxStateTextBytes = 64 * 1024 * 1024;
-
-// The tree is two levels deep; JUCE's parser recurses once per level.
-constexpr int maxStateTreeDepth = 16;
 
 const char* const settingsTag = "MYPLUGINSETTINGS";
 const char* const defaultPresetName = "Default";
@@ -135,81 +133,6 @@ const juce::XmlElement* findChildIgnoringCase (const juce::XmlElement& parent, c
     return nullptr;
 }
 
-/** Refuses what a settings tree never holds and JUCE's parser handles badly:
-    document types (with entities the parser would expand), comments and CDATA,
-    all starting "<!"; processing instructions past the declaration ("<?"
-    followed by text inside an element makes the parser loop forever); and
-    deep nesting, since the parser recurses once per level and a long run of
-    opening tags overflows the stack. */
-bool checkStateText (const char* text, size_t size, juce::String& problem)
-{
-    // Anywhere, inside tags too: well-formed XML has no raw '<' in them.
-    for (size_t i = 0; i + 1 < size; ++i)
-    {
-        if (text[i] != '<')
-            continue;
-
-        if (text[i + 1] == '!')
-        {
-            problem = "its settings text holds a declaration, comment or CDATA section";
-            return false;
-        }
-
-        if (text[i + 1] == '?' && i > 0) // only the XML declaration may start with "<?"
-        {
-            problem = "its settings text holds a processing instruction";
-            return false;
-        }
-    }
-
-    int depth = 0;
-    for (size_t i = 0; i + 1 < size; ++i)
-    {
-        if (text[i] != '<' || text[i + 1] == '?')
-            continue;
-
-        if (text[i + 1] == '/')
-        {
-            --depth;
-            continue;
-        }
-
-        // An opening tag: find its end outside quoted attribute values.
-        char quote = 0;
-        size_t end = i + 1;
-        for (; end < size; ++end)
-        {
-            const char c = text[end];
-            if (quote != 0)
-            {
-                if (c == quote)
-                    quote = 0;
-            }
-            else if (c == '"' || c == '\'')
-            {
-                quote = c;
-            }
-            else if (c == '>')
-            {
-                break;
-            }
-        }
-
-        if (end >= size)
-            break; // unterminated: the parser reports it
-
-        if (text[end - 1] != '/' && ++depth > maxStateTreeDepth)
-        {
-            problem = "its settings text is nested more than " + juce::String (maxStateTreeDepth) + " levels deep";
-            return false;
-        }
-
-        i = end;
-    }
-
-    return true;
-}
-
 /** Finds the settings text in a state: the length field must leave room for
     the text and its zero byte inside the given bytes. */
 bool locateStateText (const void* data, int sizeInBytes, juce::uint32& textLength, juce::String& problem)
@@ -258,26 +181,12 @@ std::unique_ptr<juce::XmlElement> parseStateBlob (const void* data, int sizeInBy
         return {};
     }
 
-    if (std::memchr (text, 0, textLength) != nullptr)
-    {
-        problem = "its settings text holds a zero byte";
-        return {};
-    }
-
-    if (! juce::CharPointer_UTF8::isValidString (text, (int) textLength))
-    {
-        problem = "its settings text is not valid UTF-8";
-        return {};
-    }
-
-    if (! checkStateText (text, textLength, problem))
-        return {};
-
-    juce::XmlDocument document (juce::String::fromUTF8 (text, (int) textLength));
-    auto tree = document.getDocumentElement();
+    // Outside text: JUCE's parser must not see what it mishandles.
+    juce::String why;
+    auto tree = parseUntrustedXml (text, textLength, textLength, &why);
     if (tree == nullptr)
     {
-        problem = "its settings text does not parse (" + document.getLastParseError() + ")";
+        problem = "its settings text " + why;
         return {};
     }
 

@@ -1,0 +1,90 @@
+#include "ZuFuzzPresetFile.h"
+
+#include <core/ZuJucePreset.h>
+#include <core/ZuJuceProcessorBase.h>
+
+#include <cmath>
+
+namespace
+{
+bool isNormalised (float value) { return std::isfinite (value) && value >= 0.0f && value <= 1.0f; }
+} // namespace
+
+namespace zu::fuzz
+{
+
+bool fuzzPresetFile (ZuJuceProcessorBase& processor, const std::uint8_t* data, std::size_t size)
+{
+    const int count = processor.getParameters().size();
+
+    auto xml = ZuJucePreset::parseDocument (data, size);
+    auto preset = std::make_unique<ZuJucePreset> (&processor, juce::String(), "Fuzz");
+    if (preset->readFile (xml.get()))
+    {
+        for (int id = 0; id < count; ++id)
+        {
+            const float fileValue = preset->getFileValues()[id].value;
+            if (! isNormalised (preset->getParamSnapshot()[id].value) || ! (fileValue == -1.0f || isNormalised (fileValue)))
+                return false;
+        }
+
+        const bool applied = preset->applyToProcessor();
+
+        // Each run starts afresh: no undo history piles up across inputs.
+        processor.clearUndoHistory();
+        if (! applied)
+            return false;
+
+        for (int id = 0; id < count; ++id)
+            if (! isNormalised (processor.getParameterRecord (id).value))
+                return false;
+    }
+
+    if (size > 0 && juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (data), (int) juce::jmin (size, (std::size_t) 4096)))
+    {
+        const auto name = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) juce::jmin (size, (std::size_t) 4096));
+        const auto escaped = escapePresetName (name);
+        if (escapePresetName (escaped) != escaped)
+            return false;
+    }
+    return true;
+}
+
+} // namespace zu::fuzz
+
+#if ZU_FUZZ_MAIN
+#include "ZuTestEnvironment.h"
+#include "ZuTestProcessor.h"
+
+#include <juce_events/juce_events.h>
+
+namespace
+{
+/** JUCE and one processor for the whole run, torn down in order at exit. */
+struct FuzzHost
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    std::unique_ptr<ZuTestProcessor> processor = std::make_unique<ZuTestProcessor>();
+};
+
+FuzzHost& host()
+{
+    static FuzzHost fuzzHost;
+    return fuzzHost;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    zu::test::setUpTemporaryHome();
+    host();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+{
+    if (! zu::fuzz::fuzzPresetFile (*host().processor, data, size))
+        __builtin_trap();
+    return 0;
+}
+#endif
