@@ -113,7 +113,8 @@ std::optional<HubConnection> HubMonitor::getConnection (int32_t id) const
     connection.gain = info.gain;
 
     std::vector<int32_t> buffer ((size_t) vorncom::maxConnectionIds);
-    connection.links = idsFrom (hub->getLinkedIds (buffer.data(), id), std::move (buffer));
+    const auto count = hub->getLinkedIds (buffer.data(), id);
+    connection.links = idsFrom (count, std::move (buffer));
     return connection;
 }
 
