@@ -40,6 +40,9 @@ TEST (ZuHubMonitorTest, SeesEveryConnectionAndLinkButItsOwn)
     EXPECT_EQ (receivers[0].links, std::vector<int32_t> { publisher.getUniqueId() });
 
     EXPECT_FALSE (monitor.getConnection (12345).has_value());
+
+    ASSERT_TRUE (monitor.setConnectionGain (publisher.getUniqueId(), 0.25f));
+    EXPECT_FLOAT_EQ (publisher.getSharedGain(), 0.25f);
 }
 
 TEST (ZuHubMonitorTest, StartsATestSignalWithATestBuildOfTheHub)
@@ -75,5 +78,6 @@ TEST (ZuHubMonitorTest, WithoutAHubItReportsNothing)
     HubMonitor monitor;
     EXPECT_FALSE (monitor.isConnected());
     EXPECT_TRUE (monitor.getConnections().empty());
+    EXPECT_FALSE (monitor.setConnectionGain (1, 0.5f));
     EXPECT_FALSE (monitor.canSetTestState());
 }

@@ -118,6 +118,16 @@ std::optional<HubConnection> HubMonitor::getConnection (int32_t id) const
     return connection;
 }
 
+bool HubMonitor::setConnectionGain (int32_t id, float gain) const
+{
+    auto* hub = m_probe->getHub();
+    if (hub == nullptr)
+        return false;
+
+    hub->setConnectionGain (id, gain);
+    return true;
+}
+
 bool HubMonitor::canSetTestState() const
 {
     auto* library = m_probe->getLibrary();

@@ -28,8 +28,8 @@ struct HubConnection
     common program files folder of this process), so that it reaches the same
     hub object, and connects with no channels under a magic of its own, which
     neither product lists or links to. Through that connection it reads the
-    hub's connections and links; with a test build of the hub it can also start
-    a test signal the way the hub would.
+    hub's connections and links and can set a connection's shared gain; with a
+    test build of the hub it can also start a test signal the way the hub would.
 
     Call it on the host's message thread.
 */
@@ -56,6 +56,10 @@ public:
 
     /** One connection, or nothing when the hub does not know the id. */
     std::optional<HubConnection> getConnection (int32_t id) const;
+
+    /** Sets a connection's shared gain (0..1) through the hub, as a linked Brixel64
+        does when its trim changes. @returns false without a hub. */
+    bool setConnectionGain (int32_t id, float gain) const;
 
     /** True when the test build's entry for test signals is there. */
     bool canSetTestState() const;

@@ -90,6 +90,22 @@ void PluginHost::setState (HostedPlugin& plugin, const juce::MemoryBlock& state)
     plugin.instance->setStateInformation (state.getData(), (int) state.getSize());
 }
 
+std::unique_ptr<juce::XmlElement> PluginHost::getPluginStateXml (const juce::MemoryBlock& state)
+{
+    // JUCE's VST3 hosting keeps the component's and the controller's states as
+    // base-64 text in one XML element; the component's state is the plug-in's.
+    auto hostState = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    auto* component = hostState != nullptr ? hostState->getChildByName ("IComponent") : nullptr;
+    if (component == nullptr)
+        return nullptr;
+
+    juce::MemoryBlock pluginState;
+    if (! pluginState.fromBase64Encoding (component->getAllSubText()))
+        return nullptr;
+
+    return juce::AudioProcessor::getXmlFromBinary (pluginState.getData(), (int) pluginState.getSize());
+}
+
 juce::AudioProcessorParameter* PluginHost::findParameter (HostedPlugin& plugin, const juce::String& name)
 {
     for (auto* p : plugin.instance->getParameters())

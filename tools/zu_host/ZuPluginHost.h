@@ -53,6 +53,10 @@ public:
     /** Gives the plug-in a state that getState() returned (of this or an earlier instance). */
     static void setState (HostedPlugin& plugin, const juce::MemoryBlock& state);
 
+    /** The plug-in's own part of a state that getState() returned, as XML, when the
+        plug-in writes it in JUCE's binary XML form; nullptr otherwise. */
+    static std::unique_ptr<juce::XmlElement> getPluginStateXml (const juce::MemoryBlock& state);
+
     //==============================================================================
     /** Finds a parameter by its name as the host shows it (exact), nullptr when none. */
     static juce::AudioProcessorParameter* findParameter (HostedPlugin& plugin, const juce::String& name);
