@@ -130,8 +130,7 @@ int runDemoSession (const juce::File& pivloBundle, const juce::File& brixelBundl
         if (plugin == nullptr)
             out << "ERROR: " << error << "\n";
         else
-            out << "loaded   " << plugin->description.name << " " << plugin->description.version
-                << " (" << plugin->instance->getLatencySamples() << " samples latency) from " << bundle.getFullPathName() << "\n";
+            out << "loaded   " << plugin->description.name << " " << plugin->description.version << " from " << bundle.getFullPathName() << "\n";
         return plugin;
     };
 
@@ -191,6 +190,9 @@ int runDemoSession (const juce::File& pivloBundle, const juce::File& brixelBundl
     const auto peer = hub.getConnection (brixelLink->links.front());
     out << "  hub      link made after " << juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - linkStart) << " ms: "
         << describeConnection (*brixelLink) << " <-> " << (peer ? describeConnection (*peer) : std::string ("?")) << "\n";
+
+    // A plug-in reports its latency after it has been prepared; the host hears of it on its message loop.
+    out << "  latency  Pivlo64 " << pivlo->instance->getLatencySamples() << ", Brixel64 " << brixel->instance->getLatencySamples() << " samples\n";
 
     //==============================================================================
     // The session: both tracks play, in real time, as in a DAW.
