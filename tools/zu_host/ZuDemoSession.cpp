@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <iomanip>
+#include <limits>
 #include <sstream>
 
 namespace zu::host
@@ -22,7 +23,6 @@ constexpr int waitMs = 3000; // for what the plug-ins' timers do (they tick ever
 const char* const audioThruName = "Audio Thru";
 const char* const audioGainName = "Audio Gain";
 const char* const toggleABName = "Toggle A and B";
-const char* const chooseName = "Choose Audio";
 
 std::string seconds (double s)
 {
@@ -55,20 +55,19 @@ std::string describeConnection (const HubConnection& c)
     return text.str();
 }
 
-/** What one stretch of Brixel64's output should be, and how far it was from that. */
+/** What one stretch of Brixel64's output should be (an input heard 4096 samples
+    later, times a gain), and how far it was from that. */
 struct Check
 {
     std::string what;
-    double from, to; // seconds of the session
-    const MusicSignal* signal; // the input heard, 4096 samples later
+    juce::int64 first, end; // session positions
+    const MusicSignal* signal;
     float gain;
     double maxDeviation = 0.0;
     juce::int64 samplesCompared = 0;
 
     void compare (const juce::AudioBuffer<float>& output, juce::int64 position)
     {
-        const auto first = (juce::int64) std::ceil (from * sampleRate);
-        const auto end = (juce::int64) std::floor (to * sampleRate);
         for (int i = 0; i < output.getNumSamples(); ++i)
         {
             const auto t = position + i;
@@ -82,27 +81,6 @@ struct Check
             }
             ++samplesCompared;
         }
-    }
-};
-
-/** The host's own tally of the blind test: it knows which source played at each vote. */
-struct Tally
-{
-    int votesA = 0, votesB = 0;
-
-    int total() const { return votesA + votesB; }
-
-    /** Rounded percentages that add up to 100 at most, as Brixel64 shows them. */
-    std::pair<int, int> percentages() const
-    {
-        if (total() == 0)
-            return { 0, 0 };
-
-        const int pA = (int) ((float) votesA / (float) total() * 100.0f + 0.5f);
-        int pB = (int) ((float) votesB / (float) total() * 100.0f + 0.5f);
-        if (pA + pB > 100)
-            pB = 100 - pA;
-        return { pA, pB };
     }
 };
 } // namespace
@@ -191,7 +169,8 @@ int runDemoSession (const juce::File& pivloBundle, const juce::File& brixelBundl
     out << "  hub      link made after " << juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - linkStart) << " ms: "
         << describeConnection (*brixelLink) << " <-> " << (peer ? describeConnection (*peer) : std::string ("?")) << "\n";
 
-    // A plug-in reports its latency after it has been prepared; the host hears of it on its message loop.
+    // A plug-in reports its latency when it is prepared; the host hears of it on its message loop.
+    PluginHost::waitUntil ([&] { return pivlo->instance->getLatencySamples() > 0 && brixel->instance->getLatencySamples() > 0; }, waitMs);
     out << "  latency  Pivlo64 " << pivlo->instance->getLatencySamples() << ", Brixel64 " << brixel->instance->getLatencySamples() << " samples\n";
 
     //==============================================================================
@@ -210,13 +189,15 @@ int runDemoSession (const juce::File& pivloBundle, const juce::File& brixelBundl
 
     auto& brixelPlugin = brixelTrack.getPlugin();
     const float trim = trimForGain (pivloGain);
-    const double crossfadeSeconds = 0.040;
-    const double latencySeconds = latency / sampleRate;
+    const juce::int64 crossfadeLength = (juce::int64) sampleRate * 40 / 1000;
+    const auto secondsAt = [] (juce::int64 position) { return seconds ((double) position / sampleRate); };
 
-    std::vector<Check> checks = {
-        { "A: Brixel64's own input", latencySeconds, 2.0, &brixelSignal, 1.0f },
-        { "B: Pivlo64's input x " + std::to_string (trim), 2.0 + crossfadeSeconds, 4.0, &pivloSignal, trim },
-        { "A: Brixel64's own input", 4.0 + crossfadeSeconds, 6.0, &brixelSignal, 1.0f },
+    // Brixel64's output is checked between the switches, once each crossfade is over.
+    std::vector<Check> checks;
+    auto expect = [&] (const std::string& what, juce::int64 first, const MusicSignal& signal, float gain) {
+        if (! checks.empty())
+            checks.back().end = session.getPosition();
+        checks.push_back ({ what, first, std::numeric_limits<juce::int64>::max(), &signal, gain });
     };
 
     auto renderUntilSecond = [&] (double s) {
@@ -229,70 +210,41 @@ int runDemoSession (const juce::File& pivloBundle, const juce::File& brixelBundl
         }
     };
 
+    // The host's new value reaches the plug-in with the next block, where the crossfade starts.
     auto select = [&] (bool b, const std::string& what) {
         PluginHost::setParameter (brixelPlugin, toggleABName, b ? 1.0f : 0.0f);
-        out << "  " << seconds (session.getSeconds()) << "  " << what << "\n";
+        out << "  " << secondsAt (session.getPosition()) << "  " << what << "\n";
+        if (b)
+            expect ("B: Pivlo64's input x " + std::to_string (trim), session.getPosition() + crossfadeLength, pivloSignal, trim);
+        else
+            expect ("A: Brixel64's own input", session.getPosition() + crossfadeLength, brixelSignal, 1.0f);
     };
 
-    auto playsB = [&] { return PluginHost::getParameter (brixelPlugin, toggleABName) != 0.0f; };
-
     out << "\nplaying (real time)\n";
-    out << "  " << seconds (0.0) << "  Brixel64 plays A (its own track); the first " << latency << " samples are its latency\n";
+    out << "  " << secondsAt (0) << "  Brixel64 plays A (its own track); the first " << latency << " samples are its latency\n";
+    expect ("A: Brixel64's own input", latency, brixelSignal, 1.0f);
     session.setRealTime (true);
     renderUntilSecond (2.0);
     select (true, "A -> B: Brixel64 plays Pivlo64's track, trimmed " + decibels ((pivloGain - 0.5) * 20.0) + " (40 ms crossfade)");
     renderUntilSecond (4.0);
     select (false, "B -> A");
     renderUntilSecond (6.0);
+    checks.back().end = session.getPosition();
 
-    // The blind test, with the buttons a user presses where the host can reach them.
-    Tally tally;
-    const bool canVote = PluginHost::findParameter (brixelPlugin, chooseName) != nullptr;
-    if (! canVote)
-    {
-        out << "  " << seconds (session.getSeconds()) << "  blind test: Brixel64 offers its vote button (\"" << chooseName
-            << "\") only in its editor, not to hosts; no votes cast\n";
-    }
-    else
-    {
-        out << "  " << seconds (session.getSeconds()) << "  blind test starts\n";
-        for (int vote = 0; vote < 5; ++vote)
-        {
-            const bool heardB = playsB();
-            PluginHost::setParameter (brixelPlugin, chooseName, 1.0f);
-            renderUntilSecond (session.getSeconds() + 0.1);
-            PluginHost::setParameter (brixelPlugin, chooseName, 0.0f);
-            (heardB ? tally.votesB : tally.votesA)++;
-            out << "  " << seconds (session.getSeconds()) << "  vote " << (vote + 1) << " for the source playing: " << (heardB ? "B" : "A") << "\n";
-
-            // The shuffle: 50 ms down, a new draw, 50 ms up.
-            renderUntilSecond (session.getSeconds() + 0.9);
-            out << "  " << seconds (session.getSeconds()) << "  re-drawn: now playing " << (playsB() ? "B" : "A") << "\n";
-        }
-    }
-
+    // Brixel64's blind-test buttons (test, choose, reveal) are command parameters,
+    // which it shows in its editor and does not publish to hosts.
+    out << "  " << secondsAt (session.getPosition()) << "  blind test: Brixel64 offers its vote buttons in its editor only, not to hosts: no votes cast\n";
     renderUntilSecond (session.getSeconds() + 0.5);
     const auto endSeconds = session.getSeconds();
 
     //==============================================================================
-    out << "\nstatistics\n";
-    if (tally.total() == 0)
-    {
-        out << "  no votes\n";
-    }
-    else
-    {
-        const auto [pA, pB] = tally.percentages();
-        out << "  " << tally.total() << " votes: A " << tally.votesA << " (" << pA << " %), B " << tally.votesB << " (" << pB << " %)\n";
-    }
-
     out << "\nchecks (Brixel64's output, sample by sample, against the input it plays, " << latency << " samples earlier)\n";
     bool allExact = true;
     for (auto& check : checks)
     {
         const bool exact = check.maxDeviation <= 1.0e-6;
         allExact = allExact && exact && check.samplesCompared > 0;
-        out << "  " << seconds (check.from) << " .. " << seconds (check.to) << "  " << check.what << ": "
+        out << "  " << secondsAt (check.first) << " .. " << secondsAt (check.end) << "  " << check.what << ": "
             << check.samplesCompared << " samples, largest difference " << check.maxDeviation << (exact ? "  ok" : "  MISMATCH") << "\n";
     }
 
