@@ -142,11 +142,12 @@ int runDemoSession (const juce::File& pivloBundle, const juce::File& brixelBundl
         return 1;
     }
 
+    // Brixel64 links by itself at a tick of its timer, often while it is still being loaded.
+    const auto linkStart = juce::Time::getMillisecondCounterHiRes();
     auto brixel = load (brixelBundle);
     if (brixel == nullptr)
         return 1;
 
-    const auto linkStart = juce::Time::getMillisecondCounterHiRes();
     std::optional<HubConnection> brixelLink;
     const bool linked = PluginHost::waitUntil ([&] {
         for (auto& c : hub.getConnections (vorncom::receiverMagic))
@@ -166,7 +167,7 @@ int runDemoSession (const juce::File& pivloBundle, const juce::File& brixelBundl
     }
 
     const auto peer = hub.getConnection (brixelLink->links.front());
-    out << "  hub      link made after " << juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - linkStart) << " ms: "
+    out << "  hub      link made within " << juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - linkStart) << " ms of loading Brixel64: "
         << describeConnection (*brixelLink) << " <-> " << (peer ? describeConnection (*peer) : std::string ("?")) << "\n";
 
     // A plug-in reports its latency when it is prepared; the host hears of it on its message loop.
