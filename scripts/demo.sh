@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# The main job: installs what is missing, builds both plug-ins (Release),
-# installs them into ~/.vst3 and runs them in our headless host.
+# The main job: installs what is missing, builds both plug-ins and the stand-in
+# hub (Release), installs the bundles into ~/.vst3 and the hub where the
+# plug-ins look for it, then plays a short session in our headless host:
+# Pivlo64 on one track, Brixel64 on another, linked through the hub. The
+# session's audio goes into WAV files under build/demo/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -9,8 +12,9 @@ bash scripts/install-deps.sh
 
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 cmake --preset release
-cmake --build --preset release -j "$(nproc)" --target Pivlo64_VST3 Brixel64_VST3 zu_host
+cmake --build --preset release -j "$(nproc)" --target Pivlo64_VST3 Brixel64_VST3 zu_vorncom_hub zu_host
 
+echo
 vst3_dir="${HOME}/.vst3"
 mkdir -p "$vst3_dir"
 for bundle in build/release/plugins/*/*_artefacts/Release/VST3/*.vst3; do
@@ -19,4 +23,11 @@ for bundle in build/release/plugins/*/*_artefacts/Release/VST3/*.vst3; do
     echo "installed $vst3_dir/$(basename "$bundle")"
 done
 
-build/release/tools/zu_host/zu_host "$vst3_dir/Pivlo64.vst3" "$vst3_dir/Brixel64.vst3"
+# The hub goes into the common program files folder ($ZU_COMMON_FILES_DIR,
+# default /usr/local/lib) + "/Tovian Audio", which may need root.
+sudo_cmd=""
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd="sudo"; fi
+$sudo_cmd cmake --install build/release --component hub
+
+echo
+build/release/tools/zu_host/zu_host --session build/demo "$vst3_dir/Pivlo64.vst3" "$vst3_dir/Brixel64.vst3"

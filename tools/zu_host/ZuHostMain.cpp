@@ -1,8 +1,12 @@
-// zu_host: loads VST3 bundles into one process, runs a few blocks through each
-// and prints what it found.
+// zu_host: our headless VST3 host.
 //
 //   zu_host <bundle.vst3> [<bundle.vst3> ...]
+//       loads the bundles into one process, runs a few blocks through each and
+//       prints what it found;
+//   zu_host --session <folder> <Pivlo64.vst3> <Brixel64.vst3>
+//       plays the demo session and writes its WAV files into the folder.
 
+#include "ZuDemoSession.h"
 #include "ZuPluginHost.h"
 
 #include <iostream>
@@ -48,13 +52,18 @@ void describe (zu::host::HostedPlugin& plugin)
 
 int main (int argc, char** argv)
 {
-    if (argc < 2)
+    if (argc < 2 || (juce::String (argv[1]) == "--session" && argc != 5))
     {
-        std::cerr << "usage: zu_host <bundle.vst3> [<bundle.vst3> ...]\n";
+        std::cerr << "usage: zu_host <bundle.vst3> [<bundle.vst3> ...]\n"
+                  << "       zu_host --session <folder> <Pivlo64.vst3> <Brixel64.vst3>\n";
         return 2;
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
+    const auto cwd = juce::File::getCurrentWorkingDirectory();
+
+    if (juce::String (argv[1]) == "--session")
+        return zu::host::runDemoSession (cwd.getChildFile (argv[3]), cwd.getChildFile (argv[4]), cwd.getChildFile (argv[2]), std::cout);
     zu::host::PluginHost host;
     std::vector<std::unique_ptr<zu::host::HostedPlugin>> loaded;
     int failures = 0;
@@ -62,7 +71,7 @@ int main (int argc, char** argv)
     for (int i = 1; i < argc; ++i)
     {
         juce::String error;
-        auto bundle = juce::File::getCurrentWorkingDirectory().getChildFile (argv[i]);
+        auto bundle = cwd.getChildFile (argv[i]);
         std::cout << "bundle:     " << bundle.getFullPathName() << "\n";
 
         if (auto plugin = host.load (bundle, sampleRate, blockSize, error))

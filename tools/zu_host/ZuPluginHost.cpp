@@ -3,6 +3,15 @@
 namespace zu::host
 {
 
+HostedPlugin::~HostedPlugin()
+{
+    if (instance != nullptr)
+        instance->releaseResources();
+
+    instance.reset();
+}
+
+//==============================================================================
 PluginHost::PluginHost() = default;
 PluginHost::~PluginHost() = default;
 
@@ -76,6 +85,27 @@ juce::MemoryBlock PluginHost::getState (HostedPlugin& plugin)
     return state;
 }
 
+void PluginHost::setState (HostedPlugin& plugin, const juce::MemoryBlock& state)
+{
+    plugin.instance->setStateInformation (state.getData(), (int) state.getSize());
+}
+
+std::unique_ptr<juce::XmlElement> PluginHost::getPluginStateXml (const juce::MemoryBlock& state)
+{
+    // JUCE's VST3 hosting keeps the component's and the controller's states as
+    // base-64 text in one XML element; the component's state is the plug-in's.
+    auto hostState = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    auto* component = hostState != nullptr ? hostState->getChildByName ("IComponent") : nullptr;
+    if (component == nullptr)
+        return nullptr;
+
+    juce::MemoryBlock pluginState;
+    if (! pluginState.fromBase64Encoding (component->getAllSubText()))
+        return nullptr;
+
+    return juce::AudioProcessor::getXmlFromBinary (pluginState.getData(), (int) pluginState.getSize());
+}
+
 juce::AudioProcessorParameter* PluginHost::findParameter (HostedPlugin& plugin, const juce::String& name)
 {
     for (auto* p : plugin.instance->getParameters())
@@ -83,6 +113,30 @@ juce::AudioProcessorParameter* PluginHost::findParameter (HostedPlugin& plugin, 
             return p;
 
     return nullptr;
+}
+
+bool PluginHost::setParameter (HostedPlugin& plugin, const juce::String& name, float value)
+{
+    auto* parameter = findParameter (plugin, name);
+    if (parameter == nullptr)
+        return false;
+
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (value);
+    parameter->endChangeGesture();
+    return true;
+}
+
+float PluginHost::getParameter (HostedPlugin& plugin, const juce::String& name)
+{
+    auto* parameter = findParameter (plugin, name);
+    return parameter != nullptr ? parameter->getValue() : -1.0f;
+}
+
+juce::String PluginHost::getParameterText (HostedPlugin& plugin, const juce::String& name)
+{
+    auto* parameter = findParameter (plugin, name);
+    return parameter != nullptr ? parameter->getCurrentValueAsText() : juce::String();
 }
 
 bool PluginHost::waitUntil (std::function<bool()> condition, int timeoutMs)
