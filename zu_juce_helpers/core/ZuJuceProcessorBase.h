@@ -363,6 +363,10 @@ public:
 
     ZuJuceProfiler& getProfiler() noexcept { return m_profiler; }
 
+    /** The lists the preset browsers show. */
+    juce::StringArray& getPresetBrowserFolders() noexcept { return m_presetBrowserFolders; }
+    juce::StringArray& getPresetBrowserNames() noexcept { return m_presetBrowserNames; }
+
     //==============================================================================
     // juce::Timer: every 50 ms on the message thread (started by the creation function).
     void timerCallback() override;
@@ -504,6 +508,11 @@ private:
     int m_debugLineCount = 0;
     int m_debugLineStart = 0;
     bool m_showDebugLines = false;
+
+    // What the preset browsers list (folder names, preset names); nothing in
+    // the processor fills them.
+    juce::StringArray m_presetBrowserFolders;
+    juce::StringArray m_presetBrowserNames;
 
     juce::Array<ZuJuceHostParameter*> m_hostParameters;
 
