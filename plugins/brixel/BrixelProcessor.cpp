@@ -62,23 +62,7 @@ BrixelProcessor::BrixelProcessor()
 
     createObservers();
 
-    loadDefaultPreset();
-
-    if (m_nameUserPrograms)
-    {
-        for (int slot = m_firstUserProgram; slot < numProgramSlots; ++slot)
-        {
-            auto& program = getProgramSlot (slot);
-            snapshotParameterValues (program);
-            program.name = "User" + juce::String (slot - m_firstUserProgram + 1).paddedLeft ('0', 2);
-            program.flags = -1;
-        }
-        m_numUserPrograms = numProgramSlots - m_firstUserProgram;
-    }
-
-    copyProgramSlot (getAlternateProgram(), getProgramSlot (getCurrentProgram()));
-    notifyAllParameters();
-    onConstructed();
+    finishProductConstruction();
 }
 
 BrixelProcessor::~BrixelProcessor()

@@ -8,17 +8,7 @@
 
 juce::AudioProcessor* createPlugInInstance (int wrapperType)
 {
-    // JUCE's AudioProcessor constructor reads the wrapper type of the next
-    // instance from a thread-local; put it back so later instances start clean.
-    struct WrapperTypeScope
-    {
-        explicit WrapperTypeScope (int type) { juce::AudioProcessor::setTypeOfNextNewPlugin (zu::juceWrapperTypeFromNumber (type)); }
-        ~WrapperTypeScope() { juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined); }
-    } scope (wrapperType);
-
-    auto processor = std::make_unique<BrixelProcessor>();
-    processor->startTimer (50);
-    return processor.release();
+    return createPlugInInstanceOfType<BrixelProcessor> (wrapperType);
 }
 
 juce::String getProductName() { return "Brixel"; }

@@ -59,6 +59,27 @@ ZuJuceProcessorBase::~ZuJuceProcessorBase()
     m_supportLogger.reset();
 }
 
+void ZuJuceProcessorBase::finishProductConstruction()
+{
+    loadDefaultPreset();
+
+    if (m_nameUserPrograms)
+    {
+        for (int slot = m_firstUserProgram; slot < numProgramSlots; ++slot)
+        {
+            auto& program = getProgramSlot (slot);
+            snapshotParameterValues (program);
+            program.name = "User" + juce::String (slot - m_firstUserProgram + 1).paddedLeft ('0', 2);
+            program.flags = -1;
+        }
+        m_numUserPrograms = numProgramSlots - m_firstUserProgram;
+    }
+
+    copyProgramSlot (m_abAlternate, getProgramSlot (m_currentProgram));
+    notifyAllParameters();
+    onConstructed();
+}
+
 //==============================================================================
 // Parameter model
 

@@ -405,6 +405,12 @@ public:
     float getChangeEpsilon() const noexcept { return m_changeEpsilon; }
 
 protected:
+    /** The end of every product constructor, after its parameters and observers:
+        the default preset, the user programs named "User01".."User46" with the
+        current values, the A/B alternate a copy of the current program, every
+        parameter announced, then onConstructed(). */
+    void finishProductConstruction();
+
     //==============================================================================
     // Set by the product constructor.
     int m_numNormalParameters = 0;

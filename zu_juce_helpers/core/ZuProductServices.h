@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ZuWrapperType.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 /** What each deliverable supplies to the framework: its identity and its
@@ -12,6 +14,23 @@
     @param wrapperType the wrapper's number in this system's numbering (1 VST,
                        2 VST3, 3 AU, 5 RTAS, 6 AAX); see ZuWrapperType.h */
 juce::AudioProcessor* createPlugInInstance (int wrapperType);
+
+/** What a product's createPlugInInstance does: builds ProcessorType as the
+    given wrapper's instance (JUCE's AudioProcessor reads the wrapper type from
+    a thread-local, put back to undefined afterwards) and starts its 50 ms timer. */
+template <typename ProcessorType>
+juce::AudioProcessor* createPlugInInstanceOfType (int wrapperType)
+{
+    struct WrapperTypeScope
+    {
+        explicit WrapperTypeScope (int type) { juce::AudioProcessor::setTypeOfNextNewPlugin (zu::juceWrapperTypeFromNumber (type)); }
+        ~WrapperTypeScope() { juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined); }
+    } scope (wrapperType);
+
+    auto processor = std::make_unique<ProcessorType>();
+    processor->startTimer (50);
+    return processor.release();
+}
 
 /** The product's internal name ("VornProcessor", "Brixel"): log header, support-log folder. */
 juce::String getProductName();

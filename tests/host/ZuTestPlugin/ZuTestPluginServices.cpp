@@ -7,17 +7,7 @@
 
 juce::AudioProcessor* createPlugInInstance (int wrapperType)
 {
-    // JUCE's AudioProcessor constructor takes the wrapper type of the next
-    // instance from a thread-local; later instances start clean.
-    struct WrapperTypeScope
-    {
-        explicit WrapperTypeScope (int type) { juce::AudioProcessor::setTypeOfNextNewPlugin (zu::juceWrapperTypeFromNumber (type)); }
-        ~WrapperTypeScope() { juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined); }
-    } scope (wrapperType);
-
-    auto processor = std::make_unique<ZuTestPluginProcessor>();
-    processor->startTimer (50);
-    return processor.release();
+    return createPlugInInstanceOfType<ZuTestPluginProcessor> (wrapperType);
 }
 
 juce::String getProductName() { return "ZuTestPlugin"; }
