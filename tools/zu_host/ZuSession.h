@@ -26,9 +26,6 @@ public:
     /** The plug-in from a bundle; only for tracks that hold one. */
     HostedPlugin& getPlugin();
 
-    /** True when the track plays a processor class built into this program. */
-    bool isBuiltIn() const { return m_builtIn != nullptr; }
-
     /** What plays on the track, either way. */
     juce::AudioProcessor& getProcessor() { return *m_processor; }
 
