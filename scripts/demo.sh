@@ -2,8 +2,9 @@
 # The main job: installs what is missing, builds both plug-ins and the stand-in
 # hub (Release), installs the bundles into ~/.vst3 and the hub where the
 # plug-ins look for it, then plays a short session in our headless host:
-# Pivlo64 on one track, Brixel64 on another, linked through the hub. The
-# session's audio goes into WAV files under build/demo/.
+# Pivlo64 on one track, Brixel64 on another, linked through the hub, and a
+# blind test on Brixel64's processor class (built into the demo program) on a
+# third. The session's audio goes into WAV files under build/demo/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -12,7 +13,7 @@ bash scripts/install-deps.sh
 
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 cmake --preset release
-cmake --build --preset release -j "$(nproc)" --target Pivlo64_VST3 Brixel64_VST3 zu_vorncom_hub zu_host
+cmake --build --preset release -j "$(nproc)" --target Pivlo64_VST3 Brixel64_VST3 zu_vorncom_hub zu_demo
 
 echo
 vst3_dir="${HOME}/.vst3"
@@ -30,4 +31,4 @@ if [ "$(id -u)" -ne 0 ]; then sudo_cmd="sudo"; fi
 $sudo_cmd cmake --install build/release --component hub
 
 echo
-build/release/tools/zu_host/zu_host --session build/demo "$vst3_dir/Pivlo64.vst3" "$vst3_dir/Brixel64.vst3"
+build/release/tools/zu_demo/zu_demo build/demo "$vst3_dir/Pivlo64.vst3" "$vst3_dir/Brixel64.vst3"

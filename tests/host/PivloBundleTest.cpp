@@ -222,6 +222,38 @@ TEST_F (PivloBundleTest, LayoutsAcceptedAndRefused)
     }
 }
 
+TEST_F (PivloBundleTest, TheRoutingTextFollowsTheBus)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    auto& instance = *plugin->instance;
+    auto& routing = parameter (*plugin, "Channel Routing");
+
+    // Routing stays at its default ("Auto"), whose text names the order in which
+    // JUCE's VST3 wrapper delivers the bus's channels (ascending channel type):
+    // 7.1.2 as L R C Lfe Sl Sr Ls Rs Tfl Tfr, 7.1 as L R C Lfe Sl Sr Ls Rs.
+    using Set = juce::AudioChannelSet;
+    const std::pair<Set, const char*> cases[] = {
+        { Set::create7point1point2(), "LR 7.1.2" },
+        { Set::create7point1(), "DTS2" },
+        { Set::stereo(), "Stereo" },
+    };
+
+    for (auto& [set, text] : cases)
+    {
+        SCOPED_TRACE (set.getDescription());
+        instance.releaseResources();
+        auto layout = instance.getBusesLayout();
+        layout.inputBuses.getReference (0) = set;
+        layout.outputBuses.getReference (0) = set;
+        ASSERT_TRUE (instance.setBusesLayout (layout));
+        instance.prepareToPlay (sampleRate, blockSize);
+
+        EXPECT_EQ (instance.getTotalNumInputChannels(), set.size());
+        EXPECT_EQ (routing.getCurrentValueAsText(), text);
+    }
+}
+
 TEST_F (PivloBundleTest, AudioThruOffMutesTheOutputWhileTheHubGetsTheUndelayedBlock)
 {
     auto plugin = load();

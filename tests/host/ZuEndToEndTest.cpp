@@ -3,74 +3,16 @@
 // folder): stereo, 48 kHz, blocks of 512 samples, every output checked sample
 // by sample against what the inputs were.
 
-#include "ZuHubMonitor.h"
-#include "ZuMusicSignal.h"
-#include "ZuSession.h"
-
-#include <VornHubTestSupport.h>
-
-#include <gtest/gtest.h>
+#include "ZuEndToEndFixture.h"
 
 #include <cmath>
 
-using zu::host::HostedPlugin;
-using zu::host::HubConnection;
-using zu::host::HubMonitor;
+using namespace zu::test::e2e;
 using zu::host::MusicSignal;
 using zu::host::PluginHost;
-using zu::host::Session;
-using zu::host::Track;
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
-constexpr int numChannels = 2;
-constexpr int latency = 4096;
-constexpr int crossfadeLength = 1920; // 40 ms at 48 kHz
-constexpr int waitMs = 3000; // for what the plug-ins' 50 ms timers do
-
-// The host's names of the parameters the tests move.
-const char* const audioThruName = "Audio Thru";
-const char* const audioGainName = "Audio Gain";
-const char* const toggleABName = "Toggle A and B";
-
-/** What a block should hold: the sample of a channel at an absolute position. */
-using Expected = std::function<float (int channel, juce::int64 t)>;
-
-float silence (int, juce::int64) { return 0.0f; }
-
-/** A track's input as it comes out of a plug-in with 4096 samples of latency that started at `start`. */
-Expected delayed (const MusicSignal& signal, juce::int64 start = 0, float gain = 1.0f)
-{
-    return [&signal, start, gain] (int channel, juce::int64 t) {
-        const auto source = t - latency;
-        return source < start ? 0.0f : gain * signal.getSample (channel, source);
-    };
-}
-
-/** Sample by sample; the first difference larger than the tolerance fails, with where it was. */
-::testing::AssertionResult blockMatches (const juce::AudioBuffer<float>& block, juce::int64 position, const Expected& expected, float tolerance = 0.0f)
-{
-    for (int ch = 0; ch < numChannels; ++ch)
-        for (int i = 0; i < block.getNumSamples(); ++i)
-        {
-            const float actual = block.getSample (ch, i), wanted = expected (ch, position + i);
-            if (! (std::abs (actual - wanted) <= tolerance))
-                return ::testing::AssertionFailure() << "channel " << ch << ", sample " << position + i << " (block " << position / blockSize
-                                                     << ", index " << i << "): " << actual << " instead of " << wanted;
-        }
-
-    return ::testing::AssertionSuccess();
-}
-
-/** The linear trim Brixel64 applies to B for Pivlo64's gain value (0..1 = -10..+10 dB). */
-float trimForGain (float gain)
-{
-    const float db = (gain - 0.5f) * 2.0f * 10.0f;
-    return (float) std::exp (std::log (10.0) / 20.0 * (double) db);
-}
-
 /** A third signal, for a second Pivlo64. */
 MusicSignal chords()
 {
@@ -81,102 +23,9 @@ MusicSignal chords()
     s.level = 0.2f;
     return { sampleRate, std::move (s) };
 }
+
+using ZuEndToEndTest = EndToEndFixture;
 } // namespace
-
-//==============================================================================
-class ZuEndToEndTest : public ::testing::Test
-{
-protected:
-    /** One plug-in on its track, with its connection at the hub. */
-    struct Instance
-    {
-        Track* track = nullptr;
-        int32_t hubId = vorncom::invalidId;
-
-        HostedPlugin& plugin() const { return track->getPlugin(); }
-        const juce::AudioBuffer<float>& output() const { return track->getOutput(); }
-    };
-
-    void SetUp() override
-    {
-        zu::test::installTestHub();
-        m_monitor = std::make_unique<HubMonitor>();
-        ASSERT_TRUE (m_monitor->isConnected()) << HubMonitor::getLibraryPath();
-    }
-
-    Instance addPivlo (const MusicSignal& signal) { return add (ZU_PIVLO_BUNDLE, vorncom::publisherMagic, "Pivlo64", signal); }
-    Instance addBrixel (const MusicSignal& signal) { return add (ZU_BRIXEL_BUNDLE, vorncom::receiverMagic, "Brixel64", signal); }
-
-    /** Loads a bundle onto a new track; the plug-in's new hub connection tells which it is. */
-    Instance add (const char* bundle, int32_t magic, const char* name, const MusicSignal& signal)
-    {
-        std::vector<int32_t> before;
-        for (auto& c : m_monitor->getConnections (magic))
-            before.push_back (c.id);
-
-        juce::String error;
-        auto plugin = m_host.load (juce::File (bundle), sampleRate, blockSize, error, numChannels);
-        EXPECT_NE (plugin, nullptr) << error;
-        if (plugin == nullptr)
-            return {};
-
-        Instance instance;
-        instance.track = &m_session.addTrack (name, std::move (plugin), [&signal] (auto& buffer, auto position) { signal.render (buffer, position); });
-        for (auto& c : m_monitor->getConnections (magic))
-            if (std::find (before.begin(), before.end(), c.id) == before.end())
-                instance.hubId = c.id;
-
-        EXPECT_NE (instance.hubId, vorncom::invalidId) << name << " did not connect to the hub";
-        return instance;
-    }
-
-    std::vector<int32_t> linksOf (const Instance& instance) const
-    {
-        auto connection = m_monitor->getConnection (instance.hubId);
-        return connection ? connection->links : std::vector<int32_t> {};
-    }
-
-    /** Waits (the transport standing still) until the hub shows exactly this link for the Brixel64. */
-    bool waitForLink (const Instance& brixel, const Instance& pivlo)
-    {
-        return PluginHost::waitUntil ([&] { return linksOf (brixel) == std::vector<int32_t> { pivlo.hubId }; }, waitMs);
-    }
-
-    /** The host moves Brixel64's A/B switch: A at 0, B at 1. */
-    static bool select (const Instance& brixel, bool b)
-    {
-        return PluginHost::setParameter (brixel.plugin(), toggleABName, b ? 1.0f : 0.0f);
-    }
-
-    /** Renders blocks and checks each against the expectations of the given instances. */
-    ::testing::AssertionResult renderAndCheck (int numBlocks, std::vector<std::pair<const Instance*, Expected>> checks, float tolerance = 0.0f)
-    {
-        for (int block = 0; block < numBlocks; ++block)
-        {
-            const auto position = m_session.getPosition();
-            m_session.renderBlock();
-            for (auto& [instance, expected] : checks)
-                if (auto result = blockMatches (instance->output(), position, expected, tolerance); ! result)
-                    return ::testing::AssertionFailure() << instance->track->getName() << ": " << result.message();
-        }
-        return ::testing::AssertionSuccess();
-    }
-
-    /** A normal parameter as the plug-in's saved state holds it (by its ID string), -1 when missing. */
-    static double savedParameter (const Instance& instance, const char* idString)
-    {
-        auto xml = PluginHost::getPluginStateXml (PluginHost::getState (instance.plugin()));
-        if (xml == nullptr)
-            return -1.0;
-
-        auto* preset = xml->getChildByName ("PRESET" + xml->getStringAttribute ("CURRENTPRESET", "0"));
-        return preset != nullptr && preset->hasAttribute (idString) ? preset->getDoubleAttribute (idString) : -1.0;
-    }
-
-    PluginHost m_host;
-    std::unique_ptr<HubMonitor> m_monitor;
-    Session m_session { sampleRate, blockSize, numChannels };
-};
 
 //==============================================================================
 TEST_F (ZuEndToEndTest, PivloDefaultsAreSilentAndALinkedBrixelPlaysPivlosInputAsB)
@@ -288,15 +137,8 @@ TEST_F (ZuEndToEndTest, PivlosGainSetBeforeTheLinkBecomesBrixelsTrimForB)
         << "B takes the trim at Brixel64's next timer tick";
 
     ASSERT_TRUE (renderAndCheck (20, { { &brixel, trimmed } }, 1.0e-6f));
-
-    // The other way: a trim change in Brixel64 reaches Pivlo64 as the shared gain
-    // of its connection (the hub call Brixel64 makes, here made by the host, as
-    // Brixel64 offers its trim to no host), which Pivlo64's timer takes into its
-    // parameter at the next tick.
-    ASSERT_TRUE (m_monitor->setConnectionGain (pivlo.hubId, 0.7f));
-    EXPECT_TRUE (PluginHost::waitUntil ([&] { return PluginHost::getParameter (pivlo.plugin(), audioGainName) == 0.7f; }, waitMs));
-    EXPECT_EQ (PluginHost::getParameterText (pivlo.plugin(), audioGainName), "0.70");
-    EXPECT_EQ (savedParameter (pivlo, "Gain"), 0.7f);
+    // The other way (a trim change made in Brixel64) needs its PivloGain, which
+    // it keeps from hosts: see the tests with Brixel64's processor class.
 }
 
 TEST_F (ZuEndToEndTest, RemovingPivloUnlinksBrixelWhichFadesBackToA)
@@ -315,20 +157,7 @@ TEST_F (ZuEndToEndTest, RemovingPivloUnlinksBrixelWhichFadesBackToA)
 
     // B is gone at once; Brixel64 selects A again and fades it in over its 40 ms
     // crossfade, block by block, from the silent B side.
-    const Expected fadeIn = [&] (int channel, juce::int64 t) {
-        const auto i = t - removedAt;
-        const double a = bass.getSample (channel, t - latency);
-        if (i >= crossfadeLength)
-            return (float) a;
-
-        const auto blockStart = (i / blockSize) * blockSize;
-        const auto k = std::min<juce::int64> (blockSize, crossfadeLength - blockStart);
-        const double gainAtStart = 1.0 - (double) blockStart / crossfadeLength;
-        const double gainAtEnd = 1.0 - (double) (blockStart + k) / crossfadeLength;
-        const double incoming = (1.0 - gainAtStart) + (double) (i - blockStart) * (gainAtStart - gainAtEnd) / (double) k;
-        return (float) (a * incoming);
-    };
-    ASSERT_TRUE (renderAndCheck (12, { { &brixel, fadeIn } }, 1.0e-5f));
+    ASSERT_TRUE (renderAndCheck (12, { { &brixel, crossfade (silence, delayed (bass), removedAt) } }, 1.0e-5f));
 
     // The audio follows at once; the parameter follows at Brixel64's next timer tick.
     EXPECT_TRUE (PluginHost::waitUntil ([&] { return savedParameter (brixel, "ToggleAB") == 0.0; }, waitMs)) << "A is selected again";

@@ -2,11 +2,8 @@
 //
 //   zu_host <bundle.vst3> [<bundle.vst3> ...]
 //       loads the bundles into one process, runs a few blocks through each and
-//       prints what it found;
-//   zu_host --session <folder> <Pivlo64.vst3> <Brixel64.vst3>
-//       plays the demo session and writes its WAV files into the folder.
+//       prints what it found.
 
-#include "ZuDemoSession.h"
 #include "ZuPluginHost.h"
 
 #include <iostream>
@@ -52,18 +49,14 @@ void describe (zu::host::HostedPlugin& plugin)
 
 int main (int argc, char** argv)
 {
-    if (argc < 2 || (juce::String (argv[1]) == "--session" && argc != 5))
+    if (argc < 2)
     {
-        std::cerr << "usage: zu_host <bundle.vst3> [<bundle.vst3> ...]\n"
-                  << "       zu_host --session <folder> <Pivlo64.vst3> <Brixel64.vst3>\n";
+        std::cerr << "usage: zu_host <bundle.vst3> [<bundle.vst3> ...]\n";
         return 2;
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
     const auto cwd = juce::File::getCurrentWorkingDirectory();
-
-    if (juce::String (argv[1]) == "--session")
-        return zu::host::runDemoSession (cwd.getChildFile (argv[3]), cwd.getChildFile (argv[4]), cwd.getChildFile (argv[2]), std::cout);
     zu::host::PluginHost host;
     std::vector<std::unique_ptr<zu::host::HostedPlugin>> loaded;
     int failures = 0;

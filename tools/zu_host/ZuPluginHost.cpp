@@ -11,6 +11,14 @@ HostedPlugin::~HostedPlugin()
     instance.reset();
 }
 
+BuiltInPlugin::~BuiltInPlugin()
+{
+    if (processor != nullptr)
+        processor->releaseResources();
+
+    processor.reset();
+}
+
 //==============================================================================
 PluginHost::PluginHost() = default;
 PluginHost::~PluginHost() = default;
@@ -46,29 +54,58 @@ std::unique_ptr<HostedPlugin> PluginHost::load (const juce::File& bundle,
         return nullptr;
     }
 
-    auto& instance = *hosted->instance;
+    hosted->playHead = std::make_unique<ManualPlayHead>();
+    if (! start (*hosted->instance, *hosted->playHead, sampleRate, blockSize, numChannels, error))
+        return nullptr;
+
+    return hosted;
+}
+
+std::unique_ptr<BuiltInPlugin> PluginHost::prepare (std::unique_ptr<juce::AudioProcessor> processor,
+                                                    double sampleRate,
+                                                    int blockSize,
+                                                    juce::String& error,
+                                                    int numChannels)
+{
+    error.clear();
+    if (processor == nullptr)
+    {
+        error = "no processor";
+        return nullptr;
+    }
+
+    auto builtIn = std::make_unique<BuiltInPlugin>();
+    builtIn->playHead = std::make_unique<ManualPlayHead>();
+    builtIn->processor = std::move (processor);
+    if (! start (*builtIn->processor, *builtIn->playHead, sampleRate, blockSize, numChannels, error))
+        return nullptr;
+
+    return builtIn;
+}
+
+bool PluginHost::start (juce::AudioProcessor& processor, ManualPlayHead& playHead, double sampleRate, int blockSize, int numChannels, juce::String& error)
+{
     if (numChannels > 0)
     {
-        auto layout = instance.getBusesLayout();
+        auto layout = processor.getBusesLayout();
         const auto set = juce::AudioChannelSet::canonicalChannelSet (numChannels);
         if (! layout.inputBuses.isEmpty())
             layout.inputBuses.getReference (0) = set;
         if (! layout.outputBuses.isEmpty())
             layout.outputBuses.getReference (0) = set;
 
-        if (! instance.setBusesLayout (layout))
+        if (! processor.setBusesLayout (layout))
         {
             error = "the plug-in refuses " + juce::String (numChannels) + " channels";
-            return nullptr;
+            return false;
         }
     }
 
-    hosted->playHead = std::make_unique<ManualPlayHead>();
-    hosted->playHead->setSampleRate (sampleRate);
-    instance.setPlayHead (hosted->playHead.get());
-    instance.setRateAndBufferSizeDetails (sampleRate, blockSize);
-    instance.prepareToPlay (sampleRate, blockSize);
-    return hosted;
+    playHead.setSampleRate (sampleRate);
+    processor.setPlayHead (&playHead);
+    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+    return true;
 }
 
 void PluginHost::process (HostedPlugin& plugin, juce::AudioBuffer<float>& buffer)

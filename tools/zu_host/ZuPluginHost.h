@@ -18,6 +18,20 @@ struct HostedPlugin
     std::unique_ptr<juce::AudioPluginInstance> instance;
 };
 
+/** A product's processor class built into this program and played as a
+    plug-in, with the play head the host gives it: for what no VST3 host can
+    reach in a bundle (controls a product keeps from hosts). It shares the hub
+    with the bundles of this process, as it loads the hub library from the
+    same place. Destroying it releases the processor's resources and then the
+    processor. */
+struct BuiltInPlugin
+{
+    ~BuiltInPlugin();
+
+    std::unique_ptr<ManualPlayHead> playHead; // outlives the processor that points to it
+    std::unique_ptr<juce::AudioProcessor> processor;
+};
+
 /** Loads VST3 bundles by path into this process and drives them block by
     block, as a host's audio thread would (but on the calling thread).
 
@@ -42,6 +56,16 @@ public:
                                         int blockSize,
                                         juce::String& error,
                                         int numChannels = 2);
+
+    /** Prepares a processor built into this program the way load() prepares a
+        bundle's: the given main-bus channel counts (0 keeps its default
+        layout), this rate and block size, its play head at 0, playing.
+        @returns nullptr and sets error on failure. */
+    static std::unique_ptr<BuiltInPlugin> prepare (std::unique_ptr<juce::AudioProcessor> processor,
+                                                   double sampleRate,
+                                                   int blockSize,
+                                                   juce::String& error,
+                                                   int numChannels = 2);
 
     /** Runs one block through the plug-in, then advances its play head. */
     static void process (HostedPlugin& plugin, juce::AudioBuffer<float>& buffer);
@@ -80,6 +104,10 @@ public:
     static bool waitUntil (std::function<bool()> condition, int timeoutMs = 2000);
 
 private:
+    /** Gives both main buses numChannels (0: unchanged), the play head and the
+        rate, then prepares the processor. @returns false and sets error on failure. */
+    static bool start (juce::AudioProcessor& processor, ManualPlayHead& playHead, double sampleRate, int blockSize, int numChannels, juce::String& error);
+
     juce::VST3PluginFormat m_format;
 
     JUCE_DECLARE_NON_COPYABLE (PluginHost)

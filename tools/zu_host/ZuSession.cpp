@@ -4,17 +4,38 @@ namespace zu::host
 {
 
 Track::Track (juce::String name, std::unique_ptr<HostedPlugin> plugin, SignalSource source, juce::int64 startPosition)
+    : Track (std::move (name), std::move (plugin), nullptr, std::move (source), startPosition)
+{
+}
+
+Track::Track (juce::String name, std::unique_ptr<BuiltInPlugin> plugin, SignalSource source, juce::int64 startPosition)
+    : Track (std::move (name), nullptr, std::move (plugin), std::move (source), startPosition)
+{
+}
+
+Track::Track (juce::String name, std::unique_ptr<HostedPlugin> hosted, std::unique_ptr<BuiltInPlugin> builtIn, SignalSource source, juce::int64 startPosition)
     : m_name (std::move (name)),
-      m_plugin (std::move (plugin)),
+      m_hosted (std::move (hosted)),
+      m_builtIn (std::move (builtIn)),
+      m_processor (m_hosted != nullptr ? m_hosted->instance.get() : m_builtIn != nullptr ? m_builtIn->processor.get()
+                                                                                         : nullptr),
+      m_playHead (m_hosted != nullptr ? m_hosted->playHead.get() : m_builtIn != nullptr ? m_builtIn->playHead.get()
+                                                                                        : nullptr),
       m_source (std::move (source)),
       m_startPosition (startPosition)
 {
-    jassert (m_plugin != nullptr);
+    jassert (m_processor != nullptr && m_playHead != nullptr);
+}
+
+HostedPlugin& Track::getPlugin()
+{
+    jassert (m_hosted != nullptr); // a built-in processor: use getProcessor()
+    return *m_hosted;
 }
 
 bool Track::recordTo (const juce::File& inputFile, const juce::File& outputFile, double sampleRate, juce::String& error)
 {
-    const int numChannels = m_plugin->instance->getTotalNumOutputChannels();
+    const int numChannels = m_processor->getTotalNumOutputChannels();
     if (inputFile != juce::File() && ! m_inputRecorder.open (inputFile, sampleRate, numChannels, error))
         return false;
 
@@ -30,10 +51,11 @@ void Track::render (juce::int64 position, bool playing)
 
     m_output.makeCopyOf (m_input, true);
 
-    auto& playHead = *m_plugin->playHead;
-    playHead.setPlaying (playing);
-    playHead.setPosition (position);
-    PluginHost::process (*m_plugin, m_output);
+    m_playHead->setPlaying (playing);
+    m_playHead->setPosition (position);
+    juce::MidiBuffer midi;
+    m_processor->processBlock (m_output, midi);
+    m_playHead->advance (m_output.getNumSamples());
 
     m_inputRecorder.write (m_input);
     m_outputRecorder.write (m_output);
@@ -56,15 +78,24 @@ Session::~Session()
 
 Track& Session::addTrack (const juce::String& name, std::unique_ptr<HostedPlugin> plugin, SignalSource source)
 {
-    auto& track = m_tracks.emplace_back (name, std::move (plugin), std::move (source), m_position);
+    return setUp (m_tracks.emplace_back (name, std::move (plugin), std::move (source), m_position));
+}
+
+Track& Session::addTrack (const juce::String& name, std::unique_ptr<BuiltInPlugin> plugin, SignalSource source)
+{
+    return setUp (m_tracks.emplace_back (name, std::move (plugin), std::move (source), m_position));
+}
+
+Track& Session::setUp (Track& track)
+{
     const int channels = juce::jmax (m_numChannels,
-                                     track.m_plugin->instance->getTotalNumInputChannels(),
-                                     track.m_plugin->instance->getTotalNumOutputChannels());
+                                     track.m_processor->getTotalNumInputChannels(),
+                                     track.m_processor->getTotalNumOutputChannels());
     track.m_input.setSize (channels, m_blockSize);
     track.m_output.setSize (channels, m_blockSize);
     track.m_input.clear();
     track.m_output.clear();
-    track.m_plugin->playHead->setPosition (m_position);
+    track.m_playHead->setPosition (m_position);
     return track;
 }
 

@@ -12,15 +12,22 @@ namespace zu::host
 /** Fills a buffer with a track's input from an absolute sample position on. */
 using SignalSource = std::function<void (juce::AudioBuffer<float>& buffer, juce::int64 position)>;
 
-/** One track of a session: a hosted plug-in, the signal at its insert, and
-    what it put out in the last block. Owns its plug-in. */
+/** One track of a session: a plug-in (from a bundle, or a processor class
+    built into this program), the signal at its insert, and what it put out in
+    the last block. Owns its plug-in. */
 class Track
 {
 public:
     Track (juce::String name, std::unique_ptr<HostedPlugin> plugin, SignalSource source, juce::int64 startPosition);
+    Track (juce::String name, std::unique_ptr<BuiltInPlugin> plugin, SignalSource source, juce::int64 startPosition);
 
     const juce::String& getName() const { return m_name; }
-    HostedPlugin& getPlugin() { return *m_plugin; }
+
+    /** The plug-in from a bundle; only for tracks that hold one. */
+    HostedPlugin& getPlugin();
+
+    /** What plays on the track, either way. */
+    juce::AudioProcessor& getProcessor() { return *m_processor; }
 
     /** The session position at which the track joined. */
     juce::int64 getStartPosition() const { return m_startPosition; }
@@ -39,8 +46,13 @@ private:
     friend class Session;
     void render (juce::int64 position, bool playing);
 
+    Track (juce::String name, std::unique_ptr<HostedPlugin> hosted, std::unique_ptr<BuiltInPlugin> builtIn, SignalSource source, juce::int64 startPosition);
+
     juce::String m_name;
-    std::unique_ptr<HostedPlugin> m_plugin;
+    std::unique_ptr<HostedPlugin> m_hosted; // one of these two
+    std::unique_ptr<BuiltInPlugin> m_builtIn;
+    juce::AudioProcessor* m_processor;
+    ManualPlayHead* m_playHead;
     SignalSource m_source;
     juce::int64 m_startPosition;
     juce::AudioBuffer<float> m_input, m_output;
@@ -83,6 +95,7 @@ public:
     //==============================================================================
     /** Adds a track at the end; from the next block on its plug-in plays with the others. */
     Track& addTrack (const juce::String& name, std::unique_ptr<HostedPlugin> plugin, SignalSource source);
+    Track& addTrack (const juce::String& name, std::unique_ptr<BuiltInPlugin> plugin, SignalSource source);
 
     /** Removes the track and destroys its plug-in, as when a user deletes it from the session. */
     void removeTrack (Track& track);
@@ -99,6 +112,8 @@ public:
     bool renderUntil (std::function<bool()> condition, int timeoutMs = 2000);
 
 private:
+    Track& setUp (Track& track);
+
     const double m_sampleRate;
     const int m_blockSize;
     const int m_numChannels;
