@@ -165,10 +165,6 @@ int ZuJuceProcessorBase::vst3DeliveredRouting (int channels)
 
 int ZuJuceProcessorBase::getRememberedRouting (int channels)
 {
-    const int w = m_wrapperTypeNumber;
-    const int host = getHostTypeOnce();
-    const bool proTools = w == zu::wrapperTypeRTAS || w == zu::wrapperTypeAAX;
-
     auto remembered = [this] (int id, int wantedChannels, bool refuseUnset) -> int {
         const int index = zuChoiceIndex (getParameterRecord (id).value);
         if (index == routingLayoutAuto || (refuseUnset && index == routingLayoutUnset))
@@ -176,50 +172,36 @@ int ZuJuceProcessorBase::getRememberedRouting (int channels)
         return juce::isPositiveAndBelow (index, numRoutingLayouts) && routingLayoutChannelCount (index) == wantedChannels ? index : -1;
     };
 
+    // Where nothing fitting is remembered, the defaults apply, with two
+    // differences: 3.1 for four channels, and no host rule for VST3 on 11 and 12.
     switch (channels)
     {
-        case 1:
-            return routingMono;
-        case 2:
-            return routingStereo;
-        case 3:
-            return routingLCR;
+        case 0:
+            return routingLayoutUnset;
         case 4:
             return routing31;
-        case 5:
-            return routing50;
         case 6:
             if (const int r = remembered (getRoutingDefaultId(), 6, false); r >= 0)
                 return r;
-            return getDefaultRouting (6);
-        case 7:
-            return routing70;
+            break;
         case 8:
             if (const int r = remembered (getRoutingDefault71Id(), 8, false); r >= 0)
                 return r;
-            return getDefaultRouting (8);
-        case 9:
-            return routing702;
+            break;
         case 10:
             if (const int r = remembered (getRoutingDefault712Id(), 10, true); r >= 0)
                 return r;
-            if (w == zu::wrapperTypeAU)
-                return host == hostLogic ? routingLPX712 : routingLR712;
-            if (proTools)
-                return routingPT712;
-            if (w == zu::wrapperTypeVST3)
-                return vst3DeliveredRouting (10);
-            return routingLR712;
+            break;
         case 11:
         case 12:
-            if (w == zu::wrapperTypeAU)
-                return host == hostLogic ? routingLPX714 : routingLR714;
-            if (proTools)
-                return routingPT714;
-            return routingLR714;
+            if (m_wrapperTypeNumber == zu::wrapperTypeVST3)
+                return routingLR714;
+            break;
         default:
-            return routingLayoutUnset;
+            break;
     }
+
+    return getDefaultRouting (channels);
 }
 
 //==============================================================================
