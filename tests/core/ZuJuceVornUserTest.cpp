@@ -133,6 +133,7 @@ TEST (ZuJuceVornUserTest, ConnectionListKeepsLiveInstancesOfOneMagic)
     hub.addRecord (4, false, vorncom::publisherMagic, "gone");
     hub.addRecord (5, true, vorncom::receiverMagic, "Brixel");
     hub.addRecord (9, true, vorncom::publisherMagic, "Drums");
+    hub.addRecord (10, true, vorncom::publisherMagic, "Bad \xc1\x86"); // another library's bytes: overlong UTF-8
     hub.ids.push_back (11); // no record at all
 
     TestReceiver user;
@@ -141,8 +142,8 @@ TEST (ZuJuceVornUserTest, ConnectionListKeepsLiveInstancesOfOneMagic)
 
     user.setHubConnection (&hub, 5);
     user.refreshConnectionList (vorncom::publisherMagic);
-    EXPECT_EQ (user.getConnectionNames(), juce::StringArray ("Not Connected", "PIVLO 1", "Drums"));
-    EXPECT_EQ (idsOf (user.getConnectionIds()), (std::vector<int> { -1, 3, 9 }));
+    EXPECT_EQ (user.getConnectionNames(), juce::StringArray ("Not Connected", "PIVLO 1", "Drums", juce::String::fromUTF8 ("Bad \xef\xbf\xbd\xef\xbf\xbd")));
+    EXPECT_EQ (idsOf (user.getConnectionIds()), (std::vector<int> { -1, 3, 9, 10 }));
 
     // Rebuilt whole at every refresh.
     hub.ids = {};

@@ -1,5 +1,7 @@
 #include "core/ZuJuceVornUser.h"
 
+#include "core/ZuUtf8.h"
+
 #include <vector>
 
 namespace
@@ -63,8 +65,8 @@ bool ZuJuceVornUser::getConnectionList (vorncom::IVorn* instance, juce::StringAr
 
         if (info.valid != 0 && info.magic == magic)
         {
-            info.name[vorncom::maxNameLength] = 0;
-            names.add (juce::String::fromUTF8 (info.name));
+            // Written by another library: never trusted to be well-formed.
+            names.add (zu::stringFromUntrustedUtf8 (info.name, vorncom::maxNameLength));
             ids.add (connectionIds[(size_t) i]);
         }
     }
@@ -85,8 +87,7 @@ void ZuJuceVornUser::writeLinkInfo (juce::XmlElement* target, vorncom::IVorn* in
     juce::String ownName;
     if (hub->getConnectionInfo (&own, ownId) != nullptr && own.valid != 0)
     {
-        own.name[vorncom::maxNameLength] = 0;
-        ownName = juce::String::fromUTF8 (own.name);
+        ownName = zu::stringFromUntrustedUtf8 (own.name, vorncom::maxNameLength);
     }
 
     std::vector<int32_t> ids ((size_t) vorncom::maxConnectionIds);

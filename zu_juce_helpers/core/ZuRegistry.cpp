@@ -1,5 +1,6 @@
 #include "core/ZuRegistry.h"
 #include "core/ZuProductServices.h"
+#include "core/ZuUtf8.h"
 
 #include <zu_platform/ZuSettingsStore.h>
 
@@ -73,12 +74,7 @@ juce::String readRegistryString (const juce::String& keyPath, const juce::String
     if (! readRegistryRaw (keyPath, valueName, data) || data.isEmpty())
         return {};
 
-    auto* chars = static_cast<const char*> (data.getData());
-    size_t length = 0;
-    while (length < data.getSize() && chars[length] != 0)
-        ++length;
-
-    return juce::String::fromUTF8 (chars, (int) length);
+    return zu::stringFromUntrustedUtf8 (static_cast<const char*> (data.getData()), data.getSize());
 }
 
 bool writeRegistryValue (const juce::String& keyPath, const juce::String& valueName, const void* data, int numBytes, int registryType)

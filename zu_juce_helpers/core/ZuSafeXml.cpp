@@ -1,5 +1,7 @@
 #include "core/ZuSafeXml.h"
 
+#include "core/ZuUtf8.h"
+
 #include <cstring>
 
 namespace
@@ -94,7 +96,9 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXml (const void* data, size_t nu
     // Text files hold no zero bytes; JUCE would see the text end there.
     if (std::memchr (text.get(), 0, numBytes) != nullptr)
         return refuse ("holds a zero byte");
-    if (! juce::CharPointer_UTF8::isValidString (text.get(), (int) numBytes))
+    // JUCE's own check lets overlong forms through, which its String then
+    // copies past the end of its buffer.
+    if (! zu::isStrictUtf8 (text.get(), numBytes))
         return refuse ("is not valid UTF-8");
 
     const juce::String document (juce::CharPointer_UTF8 (text.get()));
