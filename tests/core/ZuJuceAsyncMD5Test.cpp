@@ -1,24 +1,14 @@
 #include <core/ZuJuceAsyncMD5.h>
 
 #include "ZuTestEnvironment.h"
+#include "ZuTestWait.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
 
 namespace
 {
-template <typename Condition>
-bool waitUntil (Condition condition, int timeoutMs = 5000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::Thread::sleep (2);
-    }
-    return true;
-}
+using zu::test::waitUntil;
 
 juce::File writeFile (const juce::String& name, const juce::MemoryBlock& data)
 {

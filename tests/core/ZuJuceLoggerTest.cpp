@@ -2,6 +2,7 @@
 #include <core/ZuJuceLogger.h>
 
 #include "ZuTestEnvironment.h"
+#include "ZuTestWait.h"
 
 #include <zu_platform/ZuSystem.h>
 
@@ -12,19 +13,7 @@
 
 namespace
 {
-/** Polls until the condition holds; false after the time limit. */
-template <typename Condition>
-bool waitUntil (Condition condition, int timeoutMs = 5000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::Thread::sleep (5);
-    }
-    return true;
-}
+using zu::test::waitUntil;
 
 juce::String fileText (const juce::File& file)
 {
