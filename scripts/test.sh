@@ -20,6 +20,12 @@ cmake --preset tsan
 timeout 900 cmake --build --preset tsan -j "$jobs" --target zu_hub_tests
 timeout 600 ctest --preset tsan -R '^VornHub' --timeout 300
 
+# The OpenGL toolkit's frames against resizes and writers on other threads,
+# through the recording GL table (no display), under ThreadSanitizer.
+timeout 2400 cmake --build --preset tsan -j "$jobs" --target zu_gui_ogl_tests zu_editor_tests
+timeout 900 ctest --preset tsan-gui --timeout 300
+
+# The GUI suites, screenshots included (saved under build/ci/screenshots).
 xvfb-run -a ctest --preset ci-gui -j "$jobs"
 
 # Fuzzing (clang, ASan and UBSan): each target for about a minute, starting
