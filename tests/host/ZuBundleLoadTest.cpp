@@ -1,5 +1,7 @@
 #include "ZuPluginHost.h"
 
+#include <ZuLatencyNoticeCounter.h>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -55,18 +57,6 @@ TEST (ZuBundleLoadTest, BothProductsReportTheirLatencyAsSoonAsTheyAreLoaded)
 {
     // JUCE's hosting, like some hosts, reads the latency while it activates a
     // plug-in; a change told afterwards arrives from the plug-in's own thread.
-    struct LatencyNotices : juce::AudioProcessorListener
-    {
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
-        {
-            if (details.latencyChanged)
-                ++count;
-        }
-
-        int count = 0;
-    };
-
     zu::host::PluginHost host;
     for (const char* bundle : { ZU_PIVLO_BUNDLE, ZU_BRIXEL_BUNDLE })
     {
@@ -76,12 +66,12 @@ TEST (ZuBundleLoadTest, BothProductsReportTheirLatencyAsSoonAsTheyAreLoaded)
         ASSERT_NE (plugin, nullptr) << error;
         EXPECT_EQ (plugin->instance->getLatencySamples(), 4096);
 
-        LatencyNotices notices;
+        zu::test::LatencyNoticeCounter notices;
         plugin->instance->addListener (&notices);
         zu::host::PluginHost::waitUntil ([] { return false; }, 300);
         plugin->instance->removeListener (&notices);
 
-        EXPECT_EQ (notices.count, 0) << "no latency change follows";
+        EXPECT_EQ (notices.latencyChanges, 0) << "no latency change follows";
         EXPECT_EQ (plugin->instance->getLatencySamples(), 4096);
     }
 }

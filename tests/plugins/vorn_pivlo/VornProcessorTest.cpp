@@ -4,6 +4,8 @@
 
 #include "VornTestSupport.h"
 
+#include <ZuLatencyNoticeCounter.h>
+
 #include <core/ChannelLayout.h>
 #include <core/ZuRegistry.h>
 
@@ -20,19 +22,6 @@ class VornProcessorTest : public ::testing::Test
 {
 protected:
     std::unique_ptr<VornProcessor> processor = std::make_unique<VornProcessor>();
-};
-
-/** Counts the host notifications of latency changes. */
-struct LatencyListener : juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
-    {
-        if (details.latencyChanged)
-            ++latencyChanges;
-    }
-
-    int latencyChanges = 0;
 };
 } // namespace
 
@@ -478,7 +467,7 @@ TEST_F (VornProcessorTest, TheHubsGainBecomesOneUndoableChangeOfTheGainParameter
 
 TEST_F (VornProcessorTest, TheHostHearsOfTheLatencyOnce)
 {
-    LatencyListener listener;
+    zu::test::LatencyNoticeCounter listener;
     processor->addListener (&listener);
 
     // Reported since construction: preparing tells the host nothing new.
