@@ -20,12 +20,18 @@ cmake --preset tsan
 timeout 900 cmake --build --preset tsan -j "$jobs" --target zu_hub_tests
 timeout 600 ctest --preset tsan -R '^VornHub' --timeout 300
 
+# The OpenGL toolkit's frames against resizes and writers on other threads,
+# through the recording GL table (no display), under ThreadSanitizer.
+timeout 2400 cmake --build --preset tsan -j "$jobs" --target zu_gui_ogl_tests zu_editor_tests
+timeout 900 ctest --preset tsan-gui --timeout 300
+
 # Folder listings under AddressSanitizer, with a file name JUCE's own listing
 # overflows its buffer on: builds the preset and platform suites only.
 cmake --preset asan
 timeout 1800 cmake --build --preset asan -j "$jobs" --target zu_preset_tests zu_platform_tests
 timeout 600 ctest --preset asan -R '^(ZuFolderListingTest|ZuFolderEntriesTest|ZuPresetFoldersTest)' --timeout 300
 
+# The GUI suites, screenshots included (saved under build/ci/screenshots).
 xvfb-run -a ctest --preset ci-gui -j "$jobs"
 
 # Fuzzing (clang, ASan and UBSan): each target for about a minute, starting
