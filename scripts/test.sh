@@ -20,6 +20,11 @@ cmake --preset tsan
 timeout 900 cmake --build --preset tsan -j "$jobs" --target zu_hub_tests
 timeout 600 ctest --preset tsan -R '^VornHub' --timeout 300
 
+# The processor base's threading (the audio thread beside the message
+# thread's parameter sets) under ThreadSanitizer; this builds JUCE with it.
+timeout 1800 cmake --build --preset tsan -j "$jobs" --target zu_core_tests
+timeout 600 ctest --preset tsan -R '^ZuJuceProcessorBase.*Thread' --timeout 300
+
 xvfb-run -a ctest --preset ci-gui -j "$jobs"
 
 # Fuzzing (clang, ASan and UBSan): each target for about a minute, starting

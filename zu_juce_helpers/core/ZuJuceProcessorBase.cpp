@@ -525,6 +525,8 @@ void ZuJuceProcessorBase::timerCallback()
     // Stopped also when a product hook throws.
     const ZuJuceProfilerItem::ScopedMeasurement measurement (m_profiler.getItem (ZuJuceProfiler::timerCallbackItem));
 
+    applyHostFrameRate();
+
     if (m_timerPreHookRequests.load() != 0 && timerPreHook())
     {
         int expected = m_timerPreHookRequests.load();
@@ -534,6 +536,13 @@ void ZuJuceProcessorBase::timerCallback()
     }
 
     onTimer();
+}
+
+void ZuJuceProcessorBase::applyHostFrameRate()
+{
+    const int type = m_hostFrameRateType.exchange (-1, std::memory_order_relaxed);
+    if (type >= 0 && type != getTimecodeFrameRateType())
+        setTimecodeFrameRateType (type);
 }
 
 juce::int64 ZuJuceProcessorBase::handleRequest (juce::uint32 magic, int code, void* data, float value)

@@ -37,7 +37,8 @@ class ZuJuceHostParameter;
     Threads: construction, destruction, the timer, state, programs, presets and
     requests run on the message thread; processBlock and processAudio on the
     host's audio thread. Parameter records are plain memory that the audio
-    thread reads without locking. Lock order: state lock, then undo lock, then
+    thread reads without locking. The guarded set never runs on the audio
+    thread: the play head's frame rate reaches its parameter through the timer. Lock order: state lock, then undo lock, then
     one gesture-list lock (the two gesture-list locks are never held together).
 */
 class ZuJuceProcessorBase : public juce::AudioProcessor,
@@ -354,7 +355,8 @@ public:
     void clearCpuHistogram();
 
     //==============================================================================
-    // The per-block frame's play-head reading (audio thread; also the offline hooks).
+    // The per-block frame's play-head reading (audio thread; also the offline
+    // hooks). A frame rate it reads is set by the next timer tick.
     void updatePlayHead (const juce::AudioBuffer<float>* buffer);
     void updateOfflinePosition (const juce::AudioBuffer<float>* buffer);
 
@@ -443,6 +445,9 @@ private:
     static int vst3DeliveredRouting (int channels);
     static int getHostTypeOnce();
     void alignLatencyDelay();
+
+    /** Sets the timecode type the play head last reported (timer, message thread). */
+    void applyHostFrameRate();
     void copyMonoInputToStereo (juce::AudioBuffer<float>& buffer);
 
     //==============================================================================
@@ -498,6 +503,10 @@ private:
     juce::uint64 m_processedSamples = 0;
     bool m_frameRateKnown = false;
     bool m_positionJump = false;
+
+    // The timecode type of the host's frame rate, posted by the audio thread
+    // for the timer to set (-1: nothing new): the guarded set never runs there.
+    std::atomic<int> m_hostFrameRateType { -1 };
     int m_wrapperTypeNumber = 0;
     juce::String m_wrapperTypeText;
     const ZuClock& m_clock;
