@@ -225,7 +225,7 @@ void ZuJuceProcessorBase::applyParameterValue (int id, float value, bool notifyH
 
     if (notifyHost && isNormalId (id) && isHostAutomatable (id))
         if (auto* p = getHostParameter (id))
-            p->sendValueChangedMessageToListeners (clamped);
+            p->announceValue (clamped);
 }
 
 void ZuJuceProcessorBase::handleParameterChange (int id)
@@ -259,6 +259,12 @@ void ZuJuceProcessorBase::handleParameterChange (int id)
 
 void ZuJuceProcessorBase::setParam (int id, float value, bool force)
 {
+    // Hosts set states and programs on threads of their own while the timer
+    // runs on the message thread: one set at a time, so that the re-entry
+    // bookkeeping below sees only sets nested on this thread. The undo lock,
+    // as most sets end in an undo step anyway.
+    const juce::ScopedLock sl (m_undoLock);
+
     beginParameterGesture (id);
 
     // Each product answers the same ids in every instance, so fetch them once.
@@ -273,7 +279,6 @@ void ZuJuceProcessorBase::setParam (int id, float value, bool force)
     {
         if (value == 1.0f)
         {
-            const juce::ScopedLock sl (m_undoLock);
             if (id == undoId)
                 undo();
             else
@@ -494,7 +499,7 @@ void ZuJuceProcessorBase::pushAutomatableValuesToHost()
     for (int id = 0; id < getParameters().size(); ++id)
         if (isHostAutomatable (id))
             if (auto* p = getHostParameter (id))
-                p->sendValueChangedMessageToListeners (getParameterRecord (id).value);
+                p->announceValue (getParameterRecord (id).value);
 }
 
 void ZuJuceProcessorBase::logParameter (int id)

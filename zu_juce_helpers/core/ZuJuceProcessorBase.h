@@ -38,7 +38,9 @@ class ZuJuceHostParameter;
     requests run on the message thread; processBlock and processAudio on the
     host's audio thread. Parameter records are plain memory that the audio
     thread reads without locking. The guarded set never runs on the audio
-    thread: the play head's frame rate reaches its parameter through the timer. Lock order: state lock, then undo lock, then
+    thread: the play head's frame rate reaches its parameter through the timer.
+    Hosts call state and program changes on threads of their own, beside the
+    message thread: the guarded set runs under the undo lock, one at a time. Lock order: state lock, then undo lock, then
     one gesture-list lock (the two gesture-list locks are never held together).
 */
 class ZuJuceProcessorBase : public juce::AudioProcessor,
@@ -251,7 +253,9 @@ public:
     void initTransientParameter (const juce::String& name, int id, float defaultValue);
 
     /** The guarded set: the one entry for the editor, commands, programs,
-        presets, A/B and every internal change. */
+        presets, A/B and every internal change.
+        Any thread but the audio thread: sets run one at a time, under the
+        undo lock (a host's state thread and the message thread may both set). */
     void setParam (int id, float value, bool force = false);
 
     /** Stores a clamped value, writes persistent values to the settings store,
@@ -469,7 +473,7 @@ private:
     int m_setStackCount = 0;
     int m_numPrograms = numProgramSlots;
     int m_defaultProgramCount = 0;
-    int m_currentProgram = 0;
+    std::atomic<int> m_currentProgram { 0 }; // the audio thread reads the current program's records
     ZuJuceParamSnapshot m_programs[numProgramSlots];
     ZuJuceParamSnapshot m_secondBank[numProgramSlots];
     ZuJuceParamSnapshot m_transientTable;
