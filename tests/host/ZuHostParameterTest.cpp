@@ -1,8 +1,10 @@
 // Both bundles' host parameters as a DAW writing automation meets them: a
 // parameter the host moves changes no other that is not meta, neither in the
-// plug-in nor in what the host hears.
+// plug-in nor in what the host hears; and the host's defaults are the user's.
 
 #include "ZuEndToEndFixture.h"
+
+#include <zu_platform/ZuSettingsStore.h>
 
 #include <map>
 #include <mutex>
@@ -186,4 +188,47 @@ TEST_F (ZuHostParameterTest, MovingOneHostParameterChangesNoOtherThatIsNotMeta)
             }
         }
     }
+}
+
+// A default the user stored ("ZJDEFAULT " and the parameter's name) is the
+// host's default from the moment the plug-in exists: JUCE's VST3 wrapper
+// copies each default once, when it lists the parameters.
+TEST_F (ZuHostParameterTest, TheHostsDefaultIsTheUsersStoredDefault)
+{
+    struct StoredDefault
+    {
+        const char* productKey;
+        const char* parameter;
+        float value;
+    };
+    const StoredDefault stored[] = { { "Tovian Audio\\Vorn_1", "Audio Gain", 0.3f }, { "Tovian Audio\\Brixel_1", "Toggle A and B", 1.0f } };
+
+    using namespace zu::platform;
+    for (auto& s : stored)
+        ASSERT_TRUE (writeSettingsValue (SettingsHive::currentUser, s.productKey, std::string ("ZJDEFAULT ") + s.parameter, SettingsValueType::binary, &s.value, sizeof (float)));
+
+    auto pivlo = addPivlo (m_music);
+    auto brixel = addBrixel (m_music);
+
+    for (auto& s : stored)
+        deleteSettingsValue (SettingsHive::currentUser, s.productKey, std::string ("ZJDEFAULT ") + s.parameter);
+
+    ASSERT_NE (pivlo.track, nullptr);
+    ASSERT_NE (brixel.track, nullptr);
+    const Instance* instances[] = { &pivlo, &brixel };
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE (stored[i].parameter);
+        auto* parameter = PluginHost::findParameter (instances[i]->plugin(), stored[i].parameter);
+        ASSERT_NE (parameter, nullptr);
+        EXPECT_EQ (parameter->getDefaultValue(), stored[i].value);
+        EXPECT_EQ (parameter->getValue(), stored[i].value) << "and the value it starts with";
+
+        // Still so once the instance has started (its first timer tick).
+        m_session.renderUntil ([] { return false; }, 200);
+        EXPECT_EQ (parameter->getDefaultValue(), stored[i].value);
+    }
+
+    // Parameters without a stored default keep their declared one.
+    EXPECT_EQ (PluginHost::findParameter (pivlo.plugin(), audioThruName)->getDefaultValue(), 0.0f);
 }

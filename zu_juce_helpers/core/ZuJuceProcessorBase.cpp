@@ -61,7 +61,12 @@ ZuJuceProcessorBase::~ZuJuceProcessorBase()
 
 void ZuJuceProcessorBase::finishProductConstruction()
 {
+    // The user's stored defaults are the host's defaults. Now, while the
+    // processor is constructed: JUCE's VST3 wrapper copies each default once,
+    // when it lists the parameters, before the instance starts up.
     loadDefaultPreset();
+    for (int id = 0; id < getParameters().size(); ++id)
+        setParameterDefaultValue (id, getParameterRecord (id).value);
 
     if (m_nameUserPrograms)
     {

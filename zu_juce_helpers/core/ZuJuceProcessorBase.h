@@ -412,9 +412,10 @@ public:
 
 protected:
     /** The end of every product constructor, after its parameters and observers:
-        the default preset, the user programs named "User01".."User46" with the
-        current values, the A/B alternate a copy of the current program, every
-        parameter announced, then onConstructed(). */
+        the default preset (the user's stored defaults become the parameters'
+        defaults, before a host lists them), the user programs named
+        "User01".."User46" with the current values, the A/B alternate a copy of
+        the current program, every parameter announced, then onConstructed(). */
     void finishProductConstruction();
 
     //==============================================================================

@@ -611,12 +611,16 @@ void ZuJuceProcessorBase::runStartUp()
 
         if (firstRun && ! m_stateLoaded)
         {
+            // The stored defaults became the defaults at construction (what a
+            // host changed since is no default); the default preset file,
+            // read only now, becomes them here. A VST3 host keeps the ones it
+            // listed at construction.
             if (m_usePresetFiles)
+            {
                 loadDefaultPresetFile();
-
-            // The host's "reset to default" returns to the start-up preset.
-            for (int id = 0; id < getParameters().size(); ++id)
-                setParameterDefaultValue (id, getParameterRecord (id).value);
+                for (int id = 0; id < getParameters().size(); ++id)
+                    setParameterDefaultValue (id, getParameterRecord (id).value);
+            }
 
             clearUndoHistory();
         }
