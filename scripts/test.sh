@@ -25,6 +25,12 @@ timeout 600 ctest --preset tsan -R '^VornHub' --timeout 300
 timeout 1800 cmake --build --preset tsan -j "$jobs" --target zu_core_tests
 timeout 600 ctest --preset tsan -R '^ZuJuceProcessorBase.*Thread' --timeout 300
 
+# Folder listings under AddressSanitizer, with a file name JUCE's own listing
+# overflows its buffer on: builds the preset and platform suites only.
+cmake --preset asan
+timeout 1800 cmake --build --preset asan -j "$jobs" --target zu_preset_tests zu_platform_tests
+timeout 600 ctest --preset asan -R '^(ZuFolderListingTest|ZuFolderEntriesTest|ZuPresetFoldersTest)' --timeout 300
+
 xvfb-run -a ctest --preset ci-gui -j "$jobs"
 
 # Fuzzing (clang, ASan and UBSan): each target for about a minute, starting

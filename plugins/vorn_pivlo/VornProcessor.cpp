@@ -121,6 +121,10 @@ VornProcessor::VornProcessor()
 
     m_isVenueVersion = readCompanySettingString ("ISVENUEVERSION") == "1";
 
+    // Hosts read the latency before they activate a plug-in; a change told
+    // later only reaches them from the wrapper's own thread.
+    setLatency (latencySamples);
+
     createObservers();
 
     finishProductConstruction();
