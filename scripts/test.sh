@@ -25,6 +25,11 @@ timeout 600 ctest --preset tsan -R '^VornHub' --timeout 300
 timeout 2400 cmake --build --preset tsan -j "$jobs" --target zu_gui_ogl_tests zu_editor_tests
 timeout 900 ctest --preset tsan-gui --timeout 300
 
+# The processor base's threading (the audio thread beside the message
+# thread's parameter sets) under ThreadSanitizer; this builds JUCE with it.
+timeout 1800 cmake --build --preset tsan -j "$jobs" --target zu_core_tests
+timeout 600 ctest --preset tsan -R '^ZuJuceProcessorBase.*Thread' --timeout 300
+
 # Folder listings under AddressSanitizer, with a file name JUCE's own listing
 # overflows its buffer on: builds the preset and platform suites only.
 cmake --preset asan

@@ -465,6 +465,46 @@ TEST_F (VornProcessorTest, TheHubsGainBecomesOneUndoableChangeOfTheGainParameter
     EXPECT_FALSE (processor->canUndo());
 }
 
+// The host's change of the gain arrives on a thread of its own: the record
+// first, the hub's copy a moment later. A timer tick in between must not take
+// the hub's old copy for a change of the hub's own.
+TEST_F (VornProcessorTest, AHostGainOnItsWayToTheHubIsNotTakenBack)
+{
+    processor->timerCallback();
+    auto& gain = processor->getParameterRecord (VornProcessor::paramGain);
+
+    gain.previous = gain.value; // what setParameter stores first
+    gain.value = 0.8f;
+    processor->timerCallback();
+    EXPECT_EQ (gain.value, 0.8f);
+    EXPECT_FALSE (processor->canUndo()) << "no change of the processor's own";
+
+    processor->handleParameterChange (VornProcessor::paramGain); // and then tells the product
+    processor->timerCallback();
+    EXPECT_EQ (gain.value, 0.8f);
+    EXPECT_EQ (processor->getSharedGain(), 0.8f);
+    EXPECT_FALSE (processor->canUndo());
+}
+
+// A program brings its own gain: the hub gets it, and the timer does not
+// bring back the gain of the program before.
+TEST_F (VornProcessorTest, AProgramsGainReachesTheHubAndStays)
+{
+    processor->setParam (VornProcessor::paramGain, 0.8f);
+    ASSERT_EQ (processor->getSharedGain(), 0.8f);
+
+    processor->setCurrentProgram (1); // still the start values: gain 0.5
+    EXPECT_EQ (processor->getSharedGain(), 0.5f);
+    processor->timerCallback();
+    processor->timerCallback();
+    EXPECT_EQ (processor->getParameterRecord (VornProcessor::paramGain).value, 0.5f);
+
+    processor->setCurrentProgram (0);
+    processor->timerCallback();
+    EXPECT_EQ (processor->getParameterRecord (VornProcessor::paramGain).value, 0.8f);
+    EXPECT_EQ (processor->getSharedGain(), 0.8f);
+}
+
 TEST_F (VornProcessorTest, TheHostHearsOfTheLatencyOnce)
 {
     zu::test::LatencyNoticeCounter listener;
