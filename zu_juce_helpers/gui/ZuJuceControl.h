@@ -35,6 +35,10 @@
     frames read (bounds, visibility, enablement) is changed under the root's
     render lock (ScopedRenderLock).
 
+    Lifetime: a control that has an editor goes before that editor (product
+    editors hold their controls as members), since a bound control tells
+    the editor as it goes.
+
     @see ZuJuceControlWithHelpers, ZuJuceEditorBase
 */
 class ZuJuceControl : public ZuOglChildComponent

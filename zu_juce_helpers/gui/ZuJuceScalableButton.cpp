@@ -140,10 +140,21 @@ ZuJuceScalableButton::ImageInfo::Ptr ZuJuceScalableButton::buildMesh (int index)
     const int borderX = m_horizontalBorder.load (std::memory_order_relaxed);
     const int borderY = m_verticalBorder.load (std::memory_order_relaxed);
 
-    juce::Image image;
-    for (int i = 0; i < 4 && ! image.isValid(); ++i)
-        image = getStateImage (i);
-    const int imageWidth = image.getWidth(), imageHeight = image.getHeight(); // 0 for a null image
+    int imageWidth = 0, imageHeight = 0; // stay 0 without a state image
+    {
+        // Blinking frames swap the state images: read them between frames.
+        const ScopedRenderLock lock (*this);
+        for (int i = 0; i < 4; ++i)
+        {
+            if (hasStateImage (i))
+            {
+                const auto image = getStateImage (i);
+                imageWidth = image.getWidth();
+                imageHeight = image.getHeight();
+                break;
+            }
+        }
+    }
 
     auto xs = nineLines (width, borderX, imageWidth);
     auto ys = nineLines (height, borderY, imageHeight);
