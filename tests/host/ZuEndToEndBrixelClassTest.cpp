@@ -243,7 +243,7 @@ TEST_F (ZuEndToEndBrixelClassTest, RemovingPivloUnlinksReturnsToAAndClearsTheVot
 }
 
 //==============================================================================
-// (5) The B meters read silence in the blocks of a crossfade back to A: the B
+// The B meters read silence in the blocks of a crossfade back to A: the B
 // buffer is cleared once the fade has been copied out.
 TEST_F (ZuEndToEndBrixelClassTest, BMetersReadSilenceInTheBlocksOfAFadeBackToA)
 {

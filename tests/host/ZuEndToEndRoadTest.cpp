@@ -147,7 +147,7 @@ protected:
 } // namespace
 
 //==============================================================================
-// (1) The transport stops with B selected: B is what Pivlo64 takes in now,
+// The transport stops with B selected: B is what Pivlo64 takes in now,
 // 4096 samples late like A, never a repeated block; and when the transport
 // plays again, B goes on without a seam.
 TEST_F (ZuEndToEndRoadTest, WithTheTransportStoppedBIsPivlosInputNowAndGoesOnWhenItPlaysAgain)
@@ -188,7 +188,7 @@ TEST_F (ZuEndToEndRoadTest, WithTheTransportStoppedBIsPivlosInputNowAndGoesOnWhe
 }
 
 //==============================================================================
-// (2) With plain pulls B comes 4096 samples late like A, whichever track the
+// With plain pulls B comes 4096 samples late like A, whichever track the
 // host processes first: exactly 4096 when Pivlo64's track comes first, one
 // block more when it comes after Brixel64's (a plain pull cannot know what
 // Pivlo64 has not yet processed in this cycle).
@@ -225,7 +225,7 @@ TEST_F (ZuEndToEndRoadTest, PlainPullsComeLateByTheLatencyWhicheverTrackComesFir
 }
 
 //==============================================================================
-// (3) After releaseResources and prepareToPlay nothing from before the
+// After releaseResources and prepareToPlay nothing from before the
 // restart comes out: not A, not Pivlo64's own output, not B.
 TEST_F (ZuEndToEndRoadTest, ARestartPlaysNoSampleFromBeforeIt)
 {
@@ -251,7 +251,7 @@ TEST_F (ZuEndToEndRoadTest, ARestartPlaysNoSampleFromBeforeIt)
 }
 
 //==============================================================================
-// (6) A hub library that is missing or unusable: both bundles load and play
+// A hub library that is missing or unusable: both bundles load and play
 // without it, and each product's library logs the path it tried and the
 // loader's reason once (each bundle carries its own copy of the hub client).
 TEST_F (ZuEndToEndRoadTest, AMissingOrUnusableHubIsLoggedOnceWithThePathAndTheReason)
@@ -303,7 +303,7 @@ TEST_F (ZuEndToEndRoadTest, AMissingOrUnusableHubIsLoggedOnceWithThePathAndTheRe
 }
 
 //==============================================================================
-// (6) A Pivlo64 at 44.1 kHz and a Brixel64 at 48 kHz (two engines of one
+// A Pivlo64 at 44.1 kHz and a Brixel64 at 48 kHz (two engines of one
 // process): linked as usual, one warning naming both rates, and B silent from
 // the first block, not a fragment.
 TEST_F (ZuEndToEndRoadTest, LinkedAtDifferentSampleRatesBIsSilentAndOneWarningNamesBothRates)
