@@ -33,6 +33,7 @@ public:
     //==============================================================================
     Interface* get() const noexcept { return m_object; }
     Interface* operator->() const noexcept { return m_object; }
+    Interface& operator*() const noexcept { return *m_object; }
     explicit operator bool() const noexcept { return m_object != nullptr; }
 
     /** Gives the reference back and holds nothing. */

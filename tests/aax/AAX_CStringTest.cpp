@@ -64,7 +64,8 @@ TEST (AAX_CStringTest, HoldsTextAndCopiesDeeply)
     target = asInterface;
     EXPECT_STREQ (copy.Get(), "Trim");
 
-    copy = copy;
+    const AAX_CString& same = copy;
+    copy = same;
     EXPECT_STREQ (copy.Get(), "Trim");
 }
 

@@ -67,6 +67,21 @@ protected:
         return lines;
     }
 
+    /** What the host's automation heard, one line a call: "set Gain 0.75". */
+    std::vector<std::string> automationCalls()
+    {
+        static const char* const names[] = { "", "register", "unregister", "set", "current", "touch", "release", "op7" };
+        std::vector<std::string> calls;
+        for (const auto& call : host().log().callsTo ("automation"))
+        {
+            std::string line = names[call.op];
+            for (const auto& arg : call.args)
+                line += " " + arg;
+            calls.push_back (line);
+        }
+        return calls;
+    }
+
     /** "line condition" of every assertion the host got. */
     std::vector<std::string> assertions()
     {
