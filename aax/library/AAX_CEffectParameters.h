@@ -26,7 +26,9 @@ class AAX_VTransport;
     Initialize makes the host's controller, automation and transport
     wrappers and runs EffectInit, where a derived class builds its
     parameters; Uninitialize deletes the parameters (which still talk to the
-    automation delegate) and then the wrappers.
+    automation delegate) and then the wrappers. A second Initialize starts
+    with an Uninitialize; an object the host releases without one still gives
+    its host references back.
 
     The library's own chunk is 'elck' ("Complete Controls State"): every
     parameter except the excluded ones (the master bypass always) as a typed
