@@ -13,7 +13,9 @@ namespace zu::fuzz
     @returns false when an invariant breaks: the write fails or reports
              another size, or (when every entry was recognised) the second
              read differs from the first. Reads or writes past a record are
-             the sanitizers' to catch. */
+             the sanitizers' to catch.
+
+    Threads: any; each call works on records of its own. */
 bool fuzzAaxChunk (const std::uint8_t* data, std::size_t size);
 
 } // namespace zu::fuzz
