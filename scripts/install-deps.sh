@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth
+    fonts-dejavu-core libfreetype-dev libpng-dev libx11-dev
 )
 
 missing=()
