@@ -180,7 +180,7 @@ TEST_F (ZuEndToEndRoadTest, WithTheTransportStoppedBIsPivlosInputNowAndGoesOnWhe
     m_session.setPlaying (true);
     ASSERT_TRUE (renderAndCheckProcessed (3 * latency / blockSize, brixel, b, processed));
 
-    // Stopped and played again at once, and after a locate while stopped.
+    // Stopped for a moment, then playing on.
     m_session.setPlaying (false);
     ASSERT_TRUE (renderAndCheckProcessed (3, brixel, b, processed));
     m_session.setPlaying (true);
