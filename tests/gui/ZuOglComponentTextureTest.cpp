@@ -126,7 +126,7 @@ TEST (ZuOglComponentTextureTest, OpaqueUploadDropsAlphaButKeepsTheColours)
     EXPECT_EQ (gl.bytes[2], 3);
 }
 
-TEST (ZuOglComponentTextureTest, UploadSetsClampAndTheFilterAndWantsTexturingWithItsBlending)
+TEST (ZuOglComponentTextureTest, UploadSetsEdgeClampAndTheFilterAndWantsTexturingWithItsBlending)
 {
     for (bool smooth : { true, false })
     {
@@ -140,7 +140,7 @@ TEST (ZuOglComponentTextureTest, UploadSetsClampAndTheFilterAndWantsTexturingWit
 
         const std::string filter = smooth ? "GL_LINEAR" : "GL_NEAREST";
         EXPECT_EQ (rig.gl.callsTo ("glTexParameteri"),
-                   (Calls { "glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP)", "glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP)", "glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, " + filter + ")", "glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, " + filter + ")" }));
+                   (Calls { "glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE)", "glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE)", "glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, " + filter + ")", "glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, " + filter + ")" }));
         EXPECT_EQ (rig.root().getWantedState().texture, 1);
         EXPECT_EQ (rig.root().getWantedState().blend, 0);
         EXPECT_FLOAT_EQ (texture.getScaleX(), 0.5f);

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 using namespace zu::test;
 
 TEST (ZuOglRealtimeTest, SteadyFramesAllocateNothing)
@@ -34,12 +32,7 @@ TEST (ZuOglRealtimeTest, SteadyFramesAllocateNothing)
     rig.gl.clear();
 
     ZuAllocationCounter counter;
-    for (int i = 0; i < 20; ++i)
-    {
-        rig.clock.advanceMilliseconds (16.0);
-        rig.frame();
-        rig.gl.clear();
-    }
+    rig.frames (20);
     EXPECT_EQ (counter.getAllocations(), 0);
     EXPECT_EQ (rig.root().getNumFramesDrawn(), 23u);
     EXPECT_EQ (picture.texture.getUploadCount(), 1);
@@ -60,15 +53,7 @@ TEST (ZuOglRealtimeTest, FramesOnAnotherThreadMeetResizesAndWritersWithoutARace)
     rig.add (picture, { 50, 0, 8, 8 });
     rig.add (text, { 0, 60, 200, 20 });
 
-    std::atomic<bool> stop { false };
-    std::thread renderer ([&] {
-        ZuOglRecorder gl (16);
-        gl.setStoring (false);
-        gl.setCurrentContext (&rig.root().getContext());
-        ZuOglFunctions::ScopedBinding binding (gl);
-        while (! stop)
-            rig.frame();
-    });
+    auto renderer = std::make_unique<ZuOglFrameThread> (rig);
 
     for (int i = 0; i < 300; ++i)
     {
@@ -86,9 +71,7 @@ TEST (ZuOglRealtimeTest, FramesOnAnotherThreadMeetResizesAndWritersWithoutARace)
             juce::Thread::sleep (1);
     }
 
-    ZuOglHarness::pumpUntil ([&] { return rig.root().getNumFramesDrawn() > 10; });
-    stop = true;
-    renderer.join();
+    renderer.reset(); // after a few more frames
 
     EXPECT_GT (rig.root().getNumFramesDrawn(), 10u);
     const juce::ScopedLock lock (rig.root().getRenderLock());

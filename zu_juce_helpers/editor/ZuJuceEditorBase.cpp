@@ -55,6 +55,36 @@ void ZuJuceEditorBase::addGlChild (ZuOglChildComponent& component)
     component.setEditor (this);
 }
 
+void ZuJuceEditorBase::updateBoundControl (ZuJuceControl* control)
+{
+    if (control == nullptr)
+        return;
+
+    if (control->getParameterId() == ZJ_NO_PARAM_ID)
+        m_boundControls.removeFirstMatchingValue (control);
+    else
+        m_boundControls.addIfNotAlreadyThere (control);
+}
+
+void ZuJuceEditorBase::showParameterChange (int parameterId)
+{
+    auto* processor = getProcessor();
+    if (parameterId == ZJ_NO_PARAM_ID || processor == nullptr || ! processor->isShownInHints (parameterId))
+        return;
+
+    auto text = processor->getParameterName (parameterId);
+
+    // Commands without a value to speak of show their bare name.
+    const bool bareName = parameterId == processor->getUndoId() || parameterId == processor->getRedoId()
+                          || parameterId == processor->getPresetNextId() || parameterId == processor->getPresetPrevId();
+    if (! bareName)
+        text << ": " << processor->getParameterText (parameterId);
+
+    showStatusText (text, parameterId);
+}
+
+void ZuJuceEditorBase::showStatusText (const juce::String&, int) {}
+
 void ZuJuceEditorBase::paint (juce::Graphics& g)
 {
     g.setOpacity (1.0f);

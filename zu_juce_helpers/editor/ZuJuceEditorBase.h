@@ -2,6 +2,7 @@
 
 #include "core/ZuJuceChannelUser.h"
 #include "core/ZuJuceProcessorBase.h"
+#include "gui/ZuJuceControl.h"
 #include "gui/ZuOglComponent.h"
 
 #include <atomic>
@@ -16,7 +17,15 @@ class ZuOglChildComponent;
     What the root reaches: getGlRoot, getProcessor, isGuiTimerRunning (all
     inline, so the toolkit needs no link to this library) and the virtual
     hooks startGuiTimer, renderBeforeChildren and renderOverlay, which the
-    root calls from each frame.
+    root calls from each frame. The controls reach updateBoundControl,
+    showParameterChange and showOverlay, virtual for the same reason.
+
+    The editor is the ZuJuceControl::Listener of every bound control
+    (ZuJuceControl::attachToParameter registers it): the controls report
+    their value changes and gestures here, and the editor keeps the list of
+    bound controls that its GUI timer refreshes from the processor. This
+    base leaves the three callbacks empty; the editor shell turns them into
+    guarded parameter sets and host gestures.
 
     A product editor's constructor builds its controls, adds them with
     addGlChild or showOverlay, then enables the root's rendering
@@ -26,13 +35,15 @@ class ZuOglChildComponent;
     progress before anything of its own goes.
 
     Threads: construction, destruction, paint, resized, showOverlay,
-    addGlChild, detachProcessor and the GUI timer on the message thread;
+    addGlChild, detachProcessor, the bound-control list, the hint line, the
+    listener callbacks and the GUI timer on the message thread;
     startGuiTimer, renderBeforeChildren and renderOverlay on the render thread
     inside a frame (the root's render lock held); getProcessor and
     isGuiTimerRunning anywhere. Lock order: the editor lock before the root's
     render lock; the render thread never takes the editor lock.
 */
 class ZuJuceEditorBase : public juce::AudioProcessorEditor,
+                         public ZuJuceControl::Listener,
                          public juce::Timer,
                          public ZuJuceChannelUser
 {
@@ -75,11 +86,29 @@ public:
         root's children if it is there, makes it visible, adds it as the last
         child (drawn last, on top) and gives it this editor; under the
         root's render lock. */
-    void showOverlay (ZuOglChildComponent& component);
+    virtual void showOverlay (ZuOglChildComponent& component);
 
     /** Adds the component as the root's last child and gives it this
         editor; under the root's render lock. */
     void addGlChild (ZuOglChildComponent& component);
+
+    //==============================================================================
+    /** Keeps the bound-control list: a control bound to ZJ_NO_PARAM_ID is
+        removed when listed, any other appended unless listed; null does
+        nothing. Controls call it when they bind and when they go. */
+    virtual void updateBoundControl (ZuJuceControl* control);
+
+    /** The controls bound to a parameter, in binding order. */
+    const juce::Array<ZuJuceControl*>& getBoundControls() const noexcept { return m_boundControls; }
+
+    /** Shows a parameter in the hint line: its name, and (except for undo,
+        redo and the preset steps) ": " and its value text, through
+        showStatusText. Nothing for 9999, without a processor, or for ids the
+        processor keeps out of hints. */
+    virtual void showParameterChange (int parameterId);
+
+    /** The hint line's text for a parameter; the base shows it nowhere. */
+    virtual void showStatusText (const juce::String& text, int parameterId);
 
     //==============================================================================
     /** Opaque grey: shows only where OpenGL does not draw. */
@@ -95,6 +124,9 @@ public:
     void timerCallback() override;
 
 private:
+    // Declared before every member that may be a bound control, so that the
+    // list outlives them when they unbind in their destructors.
+    juce::Array<ZuJuceControl*> m_boundControls;
     juce::CriticalSection m_editorLock;
     ZuOglComponent m_glRoot;
     std::atomic<ZuJuceProcessorBase*> m_processor;

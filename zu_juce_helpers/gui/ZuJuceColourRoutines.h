@@ -9,6 +9,10 @@
     Threads: any; pure functions.
 */
 
+/** "No colour set" (transparent black): a state colour or a meter's marker
+    colour of this value has no colour of its own. */
+constexpr juce::uint32 ZJ_NO_COLOUR = 0x00000000;
+
 /** Assigns only when the new text is another string with other characters,
     so that an unchanged text neither reallocates nor reports a change.
     @returns whether the member changed */

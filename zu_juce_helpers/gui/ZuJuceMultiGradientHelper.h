@@ -7,7 +7,9 @@
     base of the multi-stop gradient components.
 
     Stops are kept in the order they were added, which is expected to be by
-    ascending position.
+    ascending position. The horizontal flag says which way the stops run
+    where the gradient is drawn: left to right, or (false, the default) top
+    to bottom.
 
     Threads: the owner's; colourGradientAt only reads.
 */
@@ -34,8 +36,12 @@ public:
         the neighbouring stops mixed with juce::Colour::interpolatedWith. */
     juce::uint32 colourGradientAt (float x) const noexcept;
 
+    void setHorizontal (bool runsLeftToRight) noexcept { m_horizontal = runsLeftToRight; }
+    bool isHorizontal() const noexcept { return m_horizontal; }
+
 private:
     juce::Array<Stop> m_stops;
+    bool m_horizontal = false;
 
     JUCE_DECLARE_NON_COPYABLE (ZuJuceMultiGradientHelper)
 };

@@ -192,9 +192,11 @@ void ZuOglComponentTexture::uploadImage (ZuOglFunctions& gl)
 
     gl.glTexImage2D (GL_TEXTURE_2D, 0, 4, width, height, 0, format, GL_UNSIGNED_BYTE, data);
 
+    // Edge clamping: a stretched texture keeps its own edge colour instead of
+    // fading into the border colour (Mesa draws GL_CLAMP that way).
     const auto filter = (GLint) (m_smooth ? GL_LINEAR : GL_NEAREST);
-    gl.glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, (GLint) GL_CLAMP);
-    gl.glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, (GLint) GL_CLAMP);
+    gl.glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, (GLint) GL_CLAMP_TO_EDGE);
+    gl.glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, (GLint) GL_CLAMP_TO_EDGE);
     gl.glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     gl.glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     gl.glPixelStorei (GL_UNPACK_ALIGNMENT, 4);

@@ -94,6 +94,7 @@ public:
 
     /** An ARGB image uploads without its alpha channel. */
     void setOpaqueUpload (bool shouldDropAlpha) noexcept { m_opaqueUpload = shouldDropAlpha; }
+    bool isOpaqueUpload() const noexcept { return m_opaqueUpload; }
 
     /** Blending while the texture is bound: on with these factors (default
         GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA), or off. */

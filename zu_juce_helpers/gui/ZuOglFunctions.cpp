@@ -14,6 +14,7 @@ public:
     void glColor4ub (GLubyte r, GLubyte g, GLubyte b, GLubyte a) override { juce::gl::glColor4ub (r, g, b, a); }
     void glLineWidth (GLfloat w) override { juce::gl::glLineWidth (w); }
     void glPointSize (GLfloat s) override { juce::gl::glPointSize (s); }
+    void glPolygonMode (GLenum f, GLenum m) override { juce::gl::glPolygonMode (f, m); }
     void glHint (GLenum t, GLenum m) override { juce::gl::glHint (t, m); }
     void glTexEnvf (GLenum t, GLenum n, GLfloat v) override { juce::gl::glTexEnvf (t, n, v); }
     void glPixelStorei (GLenum n, GLint v) override { juce::gl::glPixelStorei (n, v); }

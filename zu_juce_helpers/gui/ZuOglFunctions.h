@@ -61,6 +61,7 @@ public:
     virtual void glColor4ub (GLubyte red, GLubyte green, GLubyte blue, GLubyte alpha) = 0;
     virtual void glLineWidth (GLfloat width) = 0;
     virtual void glPointSize (GLfloat size) = 0;
+    virtual void glPolygonMode (GLenum face, GLenum mode) = 0;
     virtual void glHint (GLenum target, GLenum mode) = 0;
     virtual void glTexEnvf (GLenum target, GLenum name, GLfloat value) = 0;
     virtual void glPixelStorei (GLenum name, GLint value) = 0;
