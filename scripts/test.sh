@@ -14,11 +14,12 @@ cmake --preset ci
 cmake --build --preset ci -j "$jobs"
 ctest --preset ci -j "$jobs"
 
-# The hub's audio exchange under ThreadSanitizer: builds the hub and its tests
-# only (not JUCE), each test bounded in time.
+# The hub's audio exchange and the FFT plan pools' hand-over under
+# ThreadSanitizer: builds them and their tests only (not JUCE), each test
+# bounded in time.
 cmake --preset tsan
-timeout 900 cmake --build --preset tsan -j "$jobs" --target zu_hub_tests
-timeout 600 ctest --preset tsan -R '^VornHub' --timeout 300
+timeout 900 cmake --build --preset tsan -j "$jobs" --target zu_hub_tests zu_dsp_tests
+timeout 600 ctest --preset tsan -R '^VornHub|^FftPlanPool|^FixedRealFft' --timeout 300
 
 xvfb-run -a ctest --preset ci-gui -j "$jobs"
 
