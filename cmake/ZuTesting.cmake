@@ -1,9 +1,10 @@
 # zu_add_test_suite: one GoogleTest executable, registered test by test.
 #
-#   zu_add_test_suite(<name> SOURCES a.cpp b.cpp LIBS zu::core [LABELS gui] [PLAIN]
+#   zu_add_test_suite(<name> SOURCES a.cpp b.cpp LIBS zu::core [LABELS gui] [PLAIN | GUI]
 #                     [DEFINITIONS ...] [PREFIX <text>])
 #
-# PLAIN suites use the main without JUCE (platform code). Every suite runs in
+# PLAIN suites use the main without JUCE (platform code); GUI suites the main
+# that prepares Xlib for windows (run them under xvfb-run -a). Every suite runs in
 # a temporary HOME / XDG folder made by its main. PREFIX goes in front of the
 # ctest names, for one source built into several programs.
 
@@ -11,11 +12,13 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 function(zu_add_test_suite name)
-    cmake_parse_arguments(ARG "PLAIN" "PREFIX" "SOURCES;LIBS;LABELS;DEFINITIONS" ${ARGN})
+    cmake_parse_arguments(ARG "PLAIN;GUI" "PREFIX" "SOURCES;LIBS;LABELS;DEFINITIONS" ${ARGN})
 
     add_executable(${name} ${ARG_SOURCES})
     if(ARG_PLAIN)
         target_link_libraries(${name} PRIVATE zu_test_env_plain)
+    elseif(ARG_GUI)
+        target_link_libraries(${name} PRIVATE zu_test_main_gui)
     else()
         target_link_libraries(${name} PRIVATE zu_test_main)
     endif()

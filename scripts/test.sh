@@ -14,18 +14,38 @@ cmake --preset ci
 cmake --build --preset ci -j "$jobs"
 ctest --preset ci -j "$jobs"
 
-# The hub's audio exchange and the FFT plan pools' hand-over under
-# ThreadSanitizer: builds them and their tests only (not JUCE), each test
-# bounded in time.
+# The hub's audio exchange, the AAX library and the FFT plan pools' hand-over
+# under ThreadSanitizer: builds them and their tests only (not JUCE), each
+# test bounded in time.
+aax_tests='^(AAX_|CACF|ZuAax)'
+fft_tests='^(FftPlanPool|FixedRealFft)'
 cmake --preset tsan
-timeout 900 cmake --build --preset tsan -j "$jobs" --target zu_hub_tests zu_dsp_tests
-timeout 600 ctest --preset tsan -R '^VornHub|^FftPlanPool|^FixedRealFft' --timeout 300
+timeout 900 cmake --build --preset tsan -j "$jobs" --target zu_hub_tests zu_aax_tests zu_dsp_tests
+timeout 600 ctest --preset tsan -R "^VornHub|$aax_tests|$fft_tests" --timeout 300
 
+# The OpenGL toolkit's frames against resizes and writers on other threads,
+# through the recording GL table (no display), under ThreadSanitizer.
+timeout 2400 cmake --build --preset tsan -j "$jobs" --target zu_gui_ogl_tests zu_editor_tests
+timeout 900 ctest --preset tsan-gui --timeout 300
+
+# The processor base's threading (the audio thread beside the message
+# thread's parameter sets) under ThreadSanitizer; this builds JUCE with it.
+timeout 1800 cmake --build --preset tsan -j "$jobs" --target zu_core_tests
+timeout 600 ctest --preset tsan -R '^ZuJuceProcessorBase.*Thread' --timeout 300
+
+# Folder listings under AddressSanitizer, with a file name JUCE's own listing
+# overflows its buffer on, and the AAX library against hostile host data:
+# builds the preset, platform and AAX suites only.
+cmake --preset asan
+timeout 1800 cmake --build --preset asan -j "$jobs" --target zu_preset_tests zu_platform_tests zu_aax_tests zu_fuzz_aax_replay_tests
+timeout 600 ctest --preset asan -R "^(ZuFolderListingTest|ZuFolderEntriesTest|ZuPresetFoldersTest)|$aax_tests|^ZuFuzzAaxChunk" --timeout 300
+
+# The GUI suites, screenshots included (saved under build/ci/screenshots).
 xvfb-run -a ctest --preset ci-gui -j "$jobs"
 
 # Fuzzing (clang, ASan and UBSan): each target for about a minute, starting
 # from its committed corpus in a scratch copy. A crash fails the script.
-fuzz_targets=(zu_fuzz_state_blob zu_fuzz_preset_file)
+fuzz_targets=(zu_fuzz_state_blob zu_fuzz_preset_file zu_fuzz_aax_chunk)
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs" --target "${fuzz_targets[@]}"
 for target in "${fuzz_targets[@]}"; do

@@ -60,6 +60,10 @@ BrixelProcessor::BrixelProcessor()
 
     m_isVenueVersion = readCompanySettingString ("ISVENUEVERSION") == "1";
 
+    // Hosts read the latency before they activate a plug-in; a change told
+    // later only reaches them from the wrapper's own thread.
+    setLatencySamples (BrixelAudioRoad::latencySamples);
+
     createObservers();
 
     finishProductConstruction();

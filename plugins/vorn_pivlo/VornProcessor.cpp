@@ -121,6 +121,10 @@ VornProcessor::VornProcessor()
 
     m_isVenueVersion = readCompanySettingString ("ISVENUEVERSION") == "1";
 
+    // Hosts read the latency before they activate a plug-in; a change told
+    // later only reaches them from the wrapper's own thread.
+    setLatency (latencySamples);
+
     createObservers();
 
     finishProductConstruction();
@@ -315,23 +319,40 @@ void VornProcessor::onTimer()
         m_stopNotified = true;
     }
 
-    // A gain the hub wrote becomes a change of parameter 5, as if the user had
-    // made it (undo step, host notification). A non-number changes nothing.
+    // A gain the hub wrote (a linked Brixel64's trim) becomes a change of
+    // parameter 5, as if the user had made it (undo step, host notification).
+    // Only that: a shared gain that differs from the parameter because a
+    // change of the parameter on another thread has not reached it yet is
+    // not taken back. A change published meanwhile wins; a non-number
+    // changes nothing.
+    float published = m_publishedGain.load();
     const float shared = getSharedGain();
-    if (! std::isnan (shared) && shared != getParameterRecord (paramGain).value)
+    if (! std::isnan (shared) && shared != published && m_publishedGain.compare_exchange_strong (published, shared))
         setParam (paramGain, shared, false);
 }
 
 void VornProcessor::onParameterChanged (int id)
 {
     const auto& record = getParameterRecord (id);
+
+    // Every value the gain record takes, also one that a program or a state
+    // brings back unchanged: the record then reads another program's value.
+    if (id == paramGain)
+        publishGain (record.value);
+
     if (record.value == record.previous)
         return;
 
-    if (id == paramGain)
-        setSharedGain (record.value);
-    else if (id != paramShowBaseMenu)
+    if (id != paramGain && id != paramShowBaseMenu)
         requestTimerPreHook();
+}
+
+void VornProcessor::publishGain (float gain)
+{
+    // The shared gain first: the timer reads them the other way round, so it
+    // never sees this gain published and the shared one still old.
+    setSharedGain (gain);
+    m_publishedGain = gain;
 }
 
 //==============================================================================

@@ -6,6 +6,7 @@
 #include <vorncom/VornCom.h>
 
 #include <array>
+#include <atomic>
 
 /** Pivlo64's processor: a multichannel insert that meters up to twelve
     channels, hands every block to the hub library (so that a linked Brixel64
@@ -27,10 +28,12 @@
 
     Threads: construction, destruction, the timer, parameters and state on the
     message thread; processAudio on the audio thread; prepareAudio on the
-    thread that prepares the processor. The hub calls the IVorn operations
+    thread that prepares the processor. Hosts also set parameters, programs
+    and states on threads of their own. The hub calls the IVorn operations
     from its own threads and writes the test state and the shared gain, which
     both sides touch only through IVorn's atomic accessors; the name handed to
-    the hub is this instance's own, fixed at construction.
+    the hub is this instance's own, fixed at construction. The timer takes
+    over only a shared gain that this processor did not publish itself.
 
     Create it through createPlugInInstance (which starts the 50 ms timer).
     Each instance holds twelve 65537-sample delay lines: keep it on the heap.
@@ -192,11 +195,18 @@ private:
     /** The timecode type a TimecodeFramerate value stands for, without repairing the parameter. */
     int timecodeTypeForValue (float value);
 
+    /** Hands a gain of parameter 5 to the hub (any thread that sets parameters). */
+    void publishGain (float gain);
+
     std::array<CDelayFilter<float>, maxChannels> m_delayLines;
     bool m_stopNotified = false;
     std::array<ZuJuceObserverLevelMeter::Ptr, maxChannels> m_meters;
     int m_instanceNumber = 0;
     char m_vornName[32] = {};
+
+    // The gain this processor last handed to the hub; the timer takes a
+    // shared gain that differs from it for the hub's own.
+    std::atomic<float> m_publishedGain { 0.5f };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornProcessor)
 };

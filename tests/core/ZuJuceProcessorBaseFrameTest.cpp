@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
 constexpr double sampleRate = 48000.0;
@@ -183,15 +186,30 @@ TEST (ZuJuceProcessorBaseFrameTest, HostFrameRatesSetTheTimecodeType)
 
         playHead.play (1.0, c.rate);
         processSilence (*p);
-
-        EXPECT_EQ (timecodeType (*p), c.expectedType >= 0 ? c.expectedType : 8);
+        EXPECT_EQ (timecodeType (*p), 8) << "the audio thread leaves the parameter to the timer";
         EXPECT_EQ (p->isFrameRateKnown(), c.expectedType >= 0);
+
+        p->timerCallback();
+        EXPECT_EQ (timecodeType (*p), c.expectedType >= 0 ? c.expectedType : 8);
     }
 
     // A stopped transport reads no frame rate.
     p->setTimecodeFrameRateType (8);
     playHead.stop();
     processSilence (*p);
+    p->timerCallback();
+    EXPECT_EQ (timecodeType (*p), 8);
+
+    // Only the rate of the last block counts, and only once: a type the user
+    // chooses afterwards stays until the play head reports a rate again.
+    playHead.play (1.0, FrameRate (juce::AudioPlayHead::fps24));
+    processSilence (*p);
+    playHead.play (1.1, FrameRate (juce::AudioPlayHead::fps30drop));
+    processSilence (*p);
+    p->timerCallback();
+    EXPECT_EQ (timecodeType (*p), 5);
+    p->setTimecodeFrameRateType (8);
+    p->timerCallback();
     EXPECT_EQ (timecodeType (*p), 8);
 }
 
@@ -208,6 +226,7 @@ TEST (ZuJuceProcessorBaseFrameTest, TimecodeTextShowsThePositionInTheCurrentType
 
     playHead.play (3661.5, FrameRate (juce::AudioPlayHead::fps2997drop));
     processSilence (*p);
+    p->timerCallback(); // sets the new rate's type
     EXPECT_EQ (p->getTimecodeText(), "01:01:01;15 (29.97 fps DF)");
 
     playHead.stop();
@@ -603,17 +622,20 @@ TEST (ZuJuceProcessorBaseFrameTest, NoAllocationPerBlockAfterPrepare)
         p->setPlayHead (&playHead);
         p->setLatencySamples (4096);
         p->getProfiler().setEnabled (true);
-        p->setTimecodeFrameRateType (2); // the play head's 25 fps: no parameter change per block
+        p->setTimecodeFrameRateType (8); // none of the play head's rates: every block reports a change
         prepare (*p);
 
         juce::AudioBuffer<float> buffer (p->getNumChannels(), blockSize);
         buffer.clear();
         juce::MidiBuffer midi;
 
+        // The host changes its frame rate on the way.
+        const juce::AudioPlayHead::FrameRateType rates[] = { juce::AudioPlayHead::fps25, juce::AudioPlayHead::fps2997drop, juce::AudioPlayHead::fps24 };
+
         zu::test::ZuAllocationCounter counter;
         for (int block = 0; block < 50; ++block)
         {
-            playHead.play (block * blockSize / sampleRate);
+            playHead.play (block * blockSize / sampleRate, FrameRate (rates[block / 20]));
             clock.advanceMilliseconds (1.0);
             buffer.setSample (0, 0, (float) block);
             if (block % 2 == 0)
@@ -623,5 +645,53 @@ TEST (ZuJuceProcessorBaseFrameTest, NoAllocationPerBlockAfterPrepare)
         }
         EXPECT_EQ (counter.getAllocations(), 0);
         EXPECT_EQ (p->processCalls, 50);
+
+        p->timerCallback();
+        EXPECT_EQ (timecodeType (*p), 1) << "the last rate, 24 fps, reaches the parameter";
     }
+}
+
+// Run under the tsan preset: the audio thread reports changing frame rates
+// while the message thread sets parameters and runs the timer, which applies
+// the rates. Nothing of the guarded set runs on the audio thread.
+TEST (ZuJuceProcessorBaseFrameTest, AudioThreadFrameRatesReachTheParameterThroughTheTimer)
+{
+    auto p = makeProcessor();
+    TestPlayHead playHead;
+    p->setPlayHead (&playHead);
+    p->setTimecodeFrameRateType (8);
+    prepare (*p);
+
+    constexpr int numBlocks = 2000;
+    std::atomic<bool> audioDone { false };
+    std::thread audio ([&] {
+        const juce::AudioPlayHead::FrameRateType rates[] = { juce::AudioPlayHead::fps25, juce::AudioPlayHead::fps30, juce::AudioPlayHead::fps2997 };
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            playHead.play (block * blockSize / sampleRate, FrameRate (rates[block / 100 % 3]));
+            buffer.clear();
+            p->processBlock (buffer, midi);
+        }
+        audioDone = true;
+    });
+
+    // The message thread's own sets meanwhile: the gain, the bypass, the frame rate itself.
+    const int ids[] = { 5, 3, p->getTimecodeFramerateId() };
+    for (int i = 0; ! audioDone; ++i)
+    {
+        p->setParam (ids[i % 3], (float) (i % 7) / 1000.0f);
+        if (i % 5 == 0)
+            p->timerCallback();
+    }
+    audio.join();
+
+    EXPECT_EQ (p->processCalls, numBlocks);
+
+    // The message thread's last set may have come after the last rate: one more block.
+    playHead.play (1.0, FrameRate (juce::AudioPlayHead::fps2997));
+    processSilence (*p);
+    p->timerCallback();
+    EXPECT_EQ (timecodeType (*p), 4);
 }

@@ -562,15 +562,34 @@ TEST_F (ZuJuceProcessorBaseStateTest, DefaultsInTheSettingsStore)
     removeAll();
 }
 
-TEST_F (ZuJuceProcessorBaseStateTest, StartUpMakesTheStartingValuesTheDefaultsAndClearsTheHistory)
+namespace
 {
-    auto p = std::make_unique<StateProcessor>();
-    p->setParam (gainId, 0.8f); // as a product constructor's default preset would
+/** The test product ending its construction as the products do (default preset, programs). */
+class ConstructedProcessor : public StateProcessor
+{
+public:
+    ConstructedProcessor() { finishProductConstruction(); }
+};
+} // namespace
+
+TEST_F (ZuJuceProcessorBaseStateTest, StoredDefaultsAreTheDefaultsFromConstructionAndStartUpClearsTheHistory)
+{
+    writeProductFloat ("ZJDEFAULT Audio Gain", 0.8f);
+    auto p = std::make_unique<ConstructedProcessor>();
+    deleteProductValue ("ZJDEFAULT Audio Gain");
+
+    // Before the instance starts: a host that lists the parameters now sees the user's default.
+    EXPECT_EQ (p->getParameters()[gainId]->getDefaultValue(), 0.8f);
+    EXPECT_EQ (p->getParameterRecord (gainId).value, 0.8f);
+    EXPECT_EQ (p->getParameters()[audioThruId]->getDefaultValue(), 0.0f) << "no stored default: the declared one";
     ASSERT_TRUE (p->canUndo());
 
+    // What a host sets before the start-up is no default.
+    p->getParameters()[audioThruId]->setValue (1.0f);
     p->timerCallback();
     EXPECT_FALSE (p->canUndo());
     EXPECT_EQ (p->getParameters()[gainId]->getDefaultValue(), 0.8f);
+    EXPECT_EQ (p->getParameters()[audioThruId]->getDefaultValue(), 0.0f);
 
     // Only once: later ticks and layout changes keep the user's work.
     p->setParam (gainId, 0.6f);
@@ -584,14 +603,15 @@ TEST_F (ZuJuceProcessorBaseStateTest, StartUpMakesTheStartingValuesTheDefaultsAn
 
 TEST_F (ZuJuceProcessorBaseStateTest, StartUpFollowsTheFirstTrigger)
 {
-    // A layout change before the first tick starts the instance.
+    // A layout change before the first tick starts the instance; a change
+    // made before it is no default.
     {
         auto p = std::make_unique<StateProcessor>();
         p->setParam (gainId, 0.8f);
         const auto mono = juce::AudioChannelSet::mono();
         ASSERT_TRUE (p->setBusesLayout ({ { mono }, { mono } }));
         EXPECT_FALSE (p->canUndo());
-        EXPECT_EQ (p->getParameters()[gainId]->getDefaultValue(), 0.8f);
+        EXPECT_EQ (p->getParameters()[gainId]->getDefaultValue(), 0.5f);
     }
 
     // So does prepareToPlay.

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
 /** Collects what the processor writes to the debug output. */
@@ -281,6 +284,62 @@ TEST_F (ZuJuceProcessorBaseTest, RunawayRecursionAndNonMetaChainsAreReported)
     processor.setParam (0, 0.052f);
     processor.onChanged = nullptr;
     EXPECT_TRUE (debug.lines.isEmpty()) << debug.lines.joinIntoString ("\n");
+}
+
+// Hosts change programs and states on threads of their own while the
+// plug-in's timer sets parameters on the message thread (run under the tsan
+// preset too): neither is taken for a set nested in the other.
+TEST_F (ZuJuceProcessorBaseTest, GuardedSetsOnTwoThreadsAreNotTakenForNestedOnes)
+{
+    DebugCapture debug;
+    processor.getProgramSlot (1).records[5].value = 0.25f;
+
+    std::atomic<bool> hostDone { false };
+    std::thread host ([&] {
+        for (int i = 0; i < 2000; ++i)
+            processor.setCurrentProgram (i % 2);
+        hostDone = true;
+    });
+
+    int sets = 0;
+    while (! hostDone)
+        processor.setParam (3, (float) (++sets % 2));
+    host.join();
+
+    EXPECT_GT (sets, 0);
+    EXPECT_FALSE (debug.lines.contains ("ERROR: A parameter was changed by another parameter without the META flag set"))
+        << debug.lines.size() << " lines, the first: " << debug.lines[0];
+    EXPECT_EQ (processor.getCurrentProgram(), 1);
+    EXPECT_EQ (processor.getParameterRecord (5).value, 0.25f);
+}
+
+// A program, a state or an undo step tells the host of the values that
+// differ from what it has, not of every value it touches.
+TEST_F (ZuJuceProcessorBaseTest, TheHostHearsOnlyOfValuesItDoesNotHave)
+{
+    processor.copyProgramSlot (processor.getProgramSlot (1), processor.getProgramSlot (0));
+    processor.getProgramSlot (1).records[4].value = 1.0f;
+
+    processor.setCurrentProgram (1);
+    ASSERT_EQ (host.values.size(), 1) << "program 1 differs in Audio Thru alone";
+    EXPECT_EQ (host.values[0], std::make_pair (4, 1.0f));
+
+    // The host's own value is not announced back when a change lands on it.
+    host.values.clear();
+    processor.getParameters()[5]->setValue (0.3f);
+    processor.getProgramSlot (0).records[5].value = 0.3f;
+    processor.setCurrentProgram (0);
+    ASSERT_EQ (host.values.size(), 1);
+    EXPECT_EQ (host.values[0], std::make_pair (4, 0.0f));
+
+    // Every change of its own, including a forced one that differs.
+    host.values.clear();
+    processor.setParam (5, 0.6f);
+    processor.setParam (5, 0.6f, true);
+    processor.undo();
+    ASSERT_EQ (host.values.size(), 2);
+    EXPECT_EQ (host.values[0], std::make_pair (5, 0.6f));
+    EXPECT_EQ (host.values[1], std::make_pair (5, 0.3f));
 }
 
 TEST_F (ZuJuceProcessorBaseTest, NumberedRequests)

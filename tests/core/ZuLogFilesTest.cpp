@@ -83,7 +83,11 @@ TEST_F (ZuProcessLogTest, HeaderNamesProductSystemHostAndBuild)
         std::smatch match;
         ASSERT_TRUE (std::regex_match (header, match, pattern)) << header;
         EXPECT_EQ (match[1].str(), c.text);
-        EXPECT_EQ (match[2].str(), JUCE_DEBUG ? "DEBUG" : "RELEASE");
+#if JUCE_DEBUG
+        EXPECT_EQ (match[2].str(), "DEBUG");
+#else
+        EXPECT_EQ (match[2].str(), "RELEASE");
+#endif
         EXPECT_EQ (match[4].str(), std::to_string (sizeof (void*) * 8));
         EXPECT_EQ (match[5].str(), "zu_core_services_tests") << "the host is this test program";
         EXPECT_EQ (match[6].str(), getMachineName().toStdString());

@@ -2,6 +2,9 @@
 
 #include <core/ZuRegistry.h>
 
+#include <cstdio>
+#include <sys/stat.h>
+
 using zu::test::PresetTest;
 
 namespace
@@ -104,6 +107,37 @@ TEST_F (ZuPresetFoldersTest, PresetFilesListInCaseInsensitiveOrder)
 
     listPresetsInFolder (processor.get(), "Bank", "b", index);
     EXPECT_EQ (index, -1) << "names match case-sensitively";
+}
+
+TEST_F (ZuPresetFoldersTest, ANameThatIsNotUtf8IsSkippedWithAnErrorAndCorruptsNothing)
+{
+    // A downloaded preset pack with a file named in overlong forms of "/"
+    // (C0 AF, repeated), which JUCE's own listing turns into a heap overflow;
+    // and a folder of the same kind beside "Bank".
+    std::string overlong;
+    for (int i = 0; i < 40; ++i)
+        overlong += "\xC0\xAF";
+
+    makePresets ("Bank", { "Good", "Other" });
+    const auto bank = userRoot().getChildFile ("Bank");
+    const auto badFile = bank.getFullPathName().toStdString() + "/" + overlong + ".zup";
+    std::FILE* file = std::fopen (badFile.c_str(), "w");
+    ASSERT_NE (file, nullptr);
+    std::fclose (file);
+    const auto badFolder = userRoot().getFullPathName().toStdString() + "/" + overlong;
+    ASSERT_EQ (::mkdir (badFolder.c_str(), 0755), 0);
+
+    EXPECT_EQ (listPresetFiles (processor.get(), "Bank"), juce::StringArray ({ "Good", "Other" }));
+    EXPECT_EQ (listPresetFolders (processor.get()), juce::StringArray ("Bank"));
+    EXPECT_EQ (getNextPreset (processor.get(), "Bank", "Good").getName(), "Other");
+
+    ASSERT_EQ (log.lines.size(), 3) << log.lines.joinIntoString ("\n");
+    EXPECT_TRUE (log.lines[0].startsWith ("ERROR: ") && log.lines[0].contains (bank.getFullPathName()));
+    EXPECT_TRUE (log.lines[1].startsWith ("ERROR: ") && log.lines[1].contains (userRoot().getFullPathName()));
+
+    // Deleting the folder takes the bad name with it.
+    EXPECT_TRUE (deletePresetFolder (processor.get(), "Bank"));
+    EXPECT_FALSE (bank.exists());
 }
 
 TEST_F (ZuPresetFoldersTest, DefaultIsMatchedCaseSensitively)

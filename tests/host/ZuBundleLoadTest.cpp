@@ -1,5 +1,7 @@
 #include "ZuPluginHost.h"
 
+#include <ZuLatencyNoticeCounter.h>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -48,6 +50,29 @@ TEST (ZuBundleLoadTest, BothBundlesLoadInOneProcessWithTheirIdentity)
         juce::AudioBuffer<float> buffer (2, blockSize);
         buffer.clear();
         zu::host::PluginHost::process (*plugin, buffer);
+    }
+}
+
+TEST (ZuBundleLoadTest, BothProductsReportTheirLatencyAsSoonAsTheyAreLoaded)
+{
+    // JUCE's hosting, like some hosts, reads the latency while it activates a
+    // plug-in; a change told afterwards arrives from the plug-in's own thread.
+    zu::host::PluginHost host;
+    for (const char* bundle : { ZU_PIVLO_BUNDLE, ZU_BRIXEL_BUNDLE })
+    {
+        SCOPED_TRACE (bundle);
+        juce::String error;
+        auto plugin = host.load (juce::File (bundle), sampleRate, blockSize, error);
+        ASSERT_NE (plugin, nullptr) << error;
+        EXPECT_EQ (plugin->instance->getLatencySamples(), 4096);
+
+        zu::test::LatencyNoticeCounter notices;
+        plugin->instance->addListener (&notices);
+        zu::host::PluginHost::waitUntil ([] { return false; }, 300);
+        plugin->instance->removeListener (&notices);
+
+        EXPECT_EQ (notices.latencyChanges, 0) << "no latency change follows";
+        EXPECT_EQ (plugin->instance->getLatencySamples(), 4096);
     }
 }
 

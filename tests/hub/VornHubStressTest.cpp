@@ -237,3 +237,85 @@ TEST (VornHubStressTest, PushPullAndControlFromManyThreadsAtOnce)
                  findings.stampedSamplesChecked.load(),
                  findings.fifoFramesChecked.load());
 }
+
+TEST (VornHubStressTest, StampsRewrittenWhileReadersCopyThemNeverArriveTorn)
+{
+    // The publisher writes the same stamps over and over, each time with new
+    // content (a host looping a short stretch, or repeating a position), while
+    // receivers copy exactly those stamps: the writer meets readers in the same
+    // pages all the time. A frame that arrives must be whole (every channel of
+    // one write), and a page (256 stamps) copied at once must be of one write.
+    HubTestExports exports (installTestHub());
+    ASSERT_TRUE (exports.isComplete());
+
+    constexpr int64_t first = 1000; // from inside one page to inside the fourth
+    constexpr int numSamples = 600;
+    constexpr int pageLength = 256;
+
+    FakeVornInstance publisher (vorncom::publisherMagic, "PIVLO 1");
+    publisher.connect (pushedChannels);
+    auto& hub = *publisher.getHub();
+    const auto p = publisher.getUniqueId();
+    hub.setBlockSize (p, 512);
+
+    auto valueOf = [] (long write, int channel) { return (float) ((write % 500000) * 16 + channel + 1); };
+
+    std::atomic<bool> stop { false };
+    std::atomic<long> writes { 0 }, tornFrames { 0 }, mixedPages { 0 }, framesFound { 0 };
+
+    std::thread writer ([&] {
+        AudioBlock block (pushedChannels, numSamples);
+        for (long write = 1; ! stop.load(); ++write)
+        {
+            for (int c = 0; c < pushedChannels; ++c)
+                std::fill (block.data[(size_t) c].begin(), block.data[(size_t) c].end(), valueOf (write, c));
+            hub.pushAudioTimestamped (p, block.read(), numSamples, first);
+            writes.store (write);
+        }
+    });
+
+    auto read = [&] {
+        FakeVornInstance receiver (vorncom::receiverMagic, "Brixel");
+        receiver.connect (2);
+        AudioBlock pulled (pushedChannels, numSamples);
+        while (! stop.load())
+        {
+            vorncom::VornConnectionInfo info;
+            hub.getConnectionInfo (&info, p);
+            hub.pullAudioTimestamped (receiver.getUniqueId(), pulled.write(), numSamples, p, first);
+
+            float pageValue = 0.0f;
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const float value = pulled.data[0][(size_t) i];
+                if ((first + i) % pageLength == 0)
+                    pageValue = 0.0f;
+                if (value == 0.0f)
+                    continue;
+
+                ++framesFound;
+                for (int c = 1; c < pushedChannels; ++c)
+                    if (pulled.data[(size_t) c][(size_t) i] != value + (float) c)
+                        ++tornFrames;
+                if (pageValue != 0.0f && value != pageValue)
+                    ++mixedPages;
+                pageValue = value;
+            }
+        }
+    };
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 3; ++i)
+        readers.emplace_back (read);
+
+    std::this_thread::sleep_for (stressDuration());
+    stop.store (true);
+    writer.join();
+    for (auto& r : readers)
+        r.join();
+
+    EXPECT_EQ (tornFrames.load(), 0);
+    EXPECT_EQ (mixedPages.load(), 0);
+    EXPECT_GT (framesFound.load(), 0) << "the readers found nothing";
+    EXPECT_GT (writes.load(), 1000) << "the writer was held up";
+    std::printf ("%ld writes, %ld frames found\n", writes.load(), framesFound.load());
+}

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
 
 using namespace zu::test;
@@ -323,6 +324,84 @@ TEST_F (VornHubTest, TimestampedAudioIsReadAtExactlyItsStamps)
     EXPECT_EQ (pulled.data[0], std::vector<float> (64, 0.0f));
     hub.pullAudioTimestamped (b, pulled.write(), 64, p, later);
     EXPECT_EQ (pulled.at (1, 63), stampedSample (later + 63, 1));
+}
+
+TEST_F (VornHubTest, TimestampedStoreKeepsEveryFrameItHoldsWhateverTheBlocksAre)
+{
+    // The store is copied in pages of a few hundred frames: blocks that start
+    // and end anywhere, leave gaps, go back or overlap keep exactly what a
+    // frame-by-frame store keeps. Each push marks its frames with its own bias.
+    struct Push
+    {
+        int64_t first;
+        int numSamples;
+        float bias;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Push> pushes;
+        int64_t from;
+        int numSamples;
+    };
+
+    std::vector<Push> contiguous;
+    for (int64_t first = 0; first < 1500; first += 100)
+        contiguous.push_back ({ first, 100, 0.0f });
+
+    const Case cases[] = {
+        { "blocks of 100 across page borders", contiguous, 37, 1400 },
+        { "a gap inside a page", { { 0, 10, 0.0f }, { 20, 10, 0.25f } }, 0, 40 },
+        { "a block before the one held", { { 20, 10, 0.0f }, { 0, 10, 0.25f } }, 0, 40 },
+        { "a block over part of the held ones", { { 0, 300, 0.0f }, { 150, 300, 0.25f } }, 0, 600 },
+        { "the same stamps again", { { 500, 64, 0.0f }, { 500, 64, 0.25f } }, 480, 100 },
+        { "negative stamps", { { -300, 200, 0.0f }, { -100, 150, 0.25f } }, -310, 400 },
+        { "a block longer than the store", { { 0, 40000, 0.0f } }, 7000, 400 },
+        { "frames a store length apart", { { 0, 300, 0.0f }, { 32768 + 100, 50, 0.25f } }, 32768 + 50, 150 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto pivlo = connected (vorncom::publisherMagic, 2);
+        auto brixel = connected (vorncom::receiverMagic, 2);
+        auto& hub = *pivlo->getHub();
+        const auto p = pivlo->getUniqueId();
+
+        // What a frame-by-frame store of 32768 places holds: per place, the
+        // newest stamp. Stamps more than the capacity (a page less) before the
+        // newest one may be gone.
+        std::map<int64_t, std::pair<int64_t, float>> places;
+        int64_t newest = std::numeric_limits<int64_t>::min();
+        for (const auto& push : c.pushes)
+        {
+            auto block = stampedBlock (2, push.numSamples, push.first);
+            for (auto& channel : block.data)
+                for (auto& value : channel)
+                    value += push.bias;
+            hub.pushAudioTimestamped (p, block.read(), push.numSamples, push.first);
+
+            for (int64_t stamp = push.first + std::max (0, push.numSamples - 32768); stamp < push.first + push.numSamples; ++stamp)
+                places[stamp & 32767] = { stamp, push.bias };
+            newest = std::max (newest, push.first + push.numSamples - 1);
+        }
+        constexpr int64_t capacity = 32768 - 256;
+
+        AudioBlock pulled (2, c.numSamples, -1.0f);
+        ASSERT_EQ (recordOf (hub, p).channels, 2);
+        hub.pullAudioTimestamped (brixel->getUniqueId(), pulled.write(), c.numSamples, p, c.from);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < c.numSamples; ++i)
+            {
+                const auto stamp = c.from + i;
+                const auto held = places.find (stamp & 32767);
+                const float expected = held != places.end() && held->second.first == stamp ? stampedSample (stamp, ch) + held->second.second : 0.0f;
+                if (stamp <= newest - capacity && pulled.at (ch, i) == 0.0f)
+                    continue;
+                ASSERT_EQ (pulled.at (ch, i), expected) << "channel " << ch << ", stamp " << stamp;
+            }
+    }
 }
 
 TEST_F (VornHubTest, PullFillsExactlyTheChannelsOfTheRecordItsCallerRead)

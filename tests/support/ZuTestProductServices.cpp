@@ -1,5 +1,6 @@
 // The identity of the product that framework test suites run as.
 
+#include <ZuTestFontSheets.h>
 #include <core/ZuProductServices.h>
 
 #include <cstring>
@@ -43,6 +44,6 @@ const char* getProductNamedResource (const char* resourceNameUTF8, int& dataSize
         return reinterpret_cast<const char*> (testStripPng);
     }
 
-    dataSizeInBytes = 0;
-    return nullptr;
+    // The framework's font sheets, as the products embed them.
+    return ZuTestFontSheets::getNamedResource (resourceNameUTF8, dataSizeInBytes);
 }

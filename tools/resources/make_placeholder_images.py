@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the products' placeholder images: PNGs of the names and sizes the
-editors and font loaders expect, drawn plainly (no external imaging library).
+editors expect, drawn plainly (no external imaging library). The font sheets
+are drawn by zu_font_atlas (tools/fonts).
 
     python3 tools/resources/make_placeholder_images.py
 """
@@ -30,10 +31,6 @@ def png(width, height, pixel, rgb=False):
             + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
 
 
-def transparent(w, h):
-    return lambda x, y: (0, 0, 0, 0)
-
-
 def panel(base, edge):
     def draw(w, h):
         def px(x, y):
@@ -51,23 +48,11 @@ def write(folder, name, w, h, draw, rgb=False):
         f.write(png(w, h, draw(w, h), rgb))
 
 
-FONTS = [("FONT_FontText10.png", 512, 180), ("FONT_FontText11.png", 480, 728),
-         ("FONT_FontText12.png", 480, 844), ("FONT_FontText14.png", 480, 1092),
-         ("FONT_FontText18.png", 480, 892)]
-BIG_FONTS = [("FONT_FontText20.png", 1024, 264), ("FONT_FontText22.png", 1024, 312),
-             ("FONT_FontText24.png", 1024, 368), ("FONT_FontText28.png", 1024, 484)]
 BUTTONS = [("button_AB.png", True), ("button_A_to_B.png", True), ("button_B_to_A.png", True),
            ("button_Undo.png", False), ("button_Redo.png", False)]
 
 
-def fonts(folder, table):
-    for name, w, h in table:
-        if not os.path.exists(os.path.join(folder, name)):
-            write(folder, name, w, h, transparent)
-
-
 def common(folder):
-    fonts(folder, FONTS)
     write(folder, "logo_48x48.png", 48, 48, panel((40, 110, 180), (230, 230, 230)))
     for name, rgb in BUTTONS:
         write(folder, name, 44, 44, panel((70, 70, 80), (150, 150, 160)), rgb)
@@ -75,12 +60,9 @@ def common(folder):
 
 
 def main():
-    # Pivlo's images are drawn by make_pivlo_images.py; only its font sheets are placeholders.
-    fonts(os.path.join(ROOT, "plugins", "vorn_pivlo", "resources"), FONTS)
-
+    # Pivlo's images are drawn by make_pivlo_images.py.
     brixel = os.path.join(ROOT, "plugins", "brixel", "resources")
     common(brixel)
-    fonts(brixel, BIG_FONTS + [("FONT_FontText44.png", 1024, 1024), ("FONT_BrixelBigLetters.png", 1024, 1024)])
     write(brixel, "ButtonVSmall.png", 10, 10, panel((30, 30, 34), (70, 70, 76)))
     write(brixel, "BrixelTitle.png", 117, 48, panel((28, 30, 36), (200, 140, 40)))
     write(brixel, "check_11x11.png", 11, 11, panel((200, 200, 200), (90, 90, 90)))

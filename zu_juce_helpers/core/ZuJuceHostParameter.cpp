@@ -6,8 +6,15 @@ ZuJuceHostParameter::ZuJuceHostParameter (ZuJuceProcessorBase& owner, int id, co
     : m_owner (owner),
       m_id (id),
       m_parameterID (parameterID),
-      m_name (name)
+      m_name (name),
+      m_valueKnownToHost (owner.getParameterRecord (id).value)
 {
+}
+
+void ZuJuceHostParameter::announceValue (float value)
+{
+    if (m_valueKnownToHost.exchange (value) != value)
+        sendValueChangedMessageToListeners (value);
 }
 
 float ZuJuceHostParameter::getValue() const
@@ -17,6 +24,7 @@ float ZuJuceHostParameter::getValue() const
 
 void ZuJuceHostParameter::setValue (float newValue)
 {
+    m_valueKnownToHost = juce::jlimit (0.0f, 1.0f, newValue);
     m_owner.setParameter (m_id, newValue);
 }
 

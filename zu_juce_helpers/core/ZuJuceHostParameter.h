@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
+
 class ZuJuceProcessorBase;
 
 /** The host's view of one normal parameter. JUCE 7 hosts automate parameter
@@ -18,6 +20,11 @@ public:
     ZuJuceHostParameter (ZuJuceProcessorBase& owner, int id, const juce::String& parameterID, const juce::String& name);
 
     int getId() const noexcept { return m_id; }
+
+    /** Tells the host's listeners of a value the processor set, unless it is
+        the value the host last set or was told: a host hears only of values
+        it does not have (no automation points where nothing changed). */
+    void announceValue (float value);
 
     /** The name the processor declared; getName() asks the processor, which may answer otherwise. */
     const juce::String& getDeclaredName() const noexcept { return m_name; }
@@ -40,6 +47,7 @@ private:
     const int m_id;
     const juce::String m_parameterID;
     const juce::String m_name;
+    std::atomic<float> m_valueKnownToHost;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuJuceHostParameter)
 };

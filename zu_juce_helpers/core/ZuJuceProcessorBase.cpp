@@ -61,7 +61,12 @@ ZuJuceProcessorBase::~ZuJuceProcessorBase()
 
 void ZuJuceProcessorBase::finishProductConstruction()
 {
+    // The user's stored defaults are the host's defaults. Now, while the
+    // processor is constructed: JUCE's VST3 wrapper copies each default once,
+    // when it lists the parameters, before the instance starts up.
     loadDefaultPreset();
+    for (int id = 0; id < getParameters().size(); ++id)
+        setParameterDefaultValue (id, getParameterRecord (id).value);
 
     if (m_nameUserPrograms)
     {
@@ -225,7 +230,7 @@ void ZuJuceProcessorBase::applyParameterValue (int id, float value, bool notifyH
 
     if (notifyHost && isNormalId (id) && isHostAutomatable (id))
         if (auto* p = getHostParameter (id))
-            p->sendValueChangedMessageToListeners (clamped);
+            p->announceValue (clamped);
 }
 
 void ZuJuceProcessorBase::handleParameterChange (int id)
@@ -259,6 +264,12 @@ void ZuJuceProcessorBase::handleParameterChange (int id)
 
 void ZuJuceProcessorBase::setParam (int id, float value, bool force)
 {
+    // Hosts set states and programs on threads of their own while the timer
+    // runs on the message thread: one set at a time, so that the re-entry
+    // bookkeeping below sees only sets nested on this thread. The undo lock,
+    // as most sets end in an undo step anyway.
+    const juce::ScopedLock sl (m_undoLock);
+
     beginParameterGesture (id);
 
     // Each product answers the same ids in every instance, so fetch them once.
@@ -273,7 +284,6 @@ void ZuJuceProcessorBase::setParam (int id, float value, bool force)
     {
         if (value == 1.0f)
         {
-            const juce::ScopedLock sl (m_undoLock);
             if (id == undoId)
                 undo();
             else
@@ -494,7 +504,7 @@ void ZuJuceProcessorBase::pushAutomatableValuesToHost()
     for (int id = 0; id < getParameters().size(); ++id)
         if (isHostAutomatable (id))
             if (auto* p = getHostParameter (id))
-                p->sendValueChangedMessageToListeners (getParameterRecord (id).value);
+                p->announceValue (getParameterRecord (id).value);
 }
 
 void ZuJuceProcessorBase::logParameter (int id)
@@ -525,6 +535,8 @@ void ZuJuceProcessorBase::timerCallback()
     // Stopped also when a product hook throws.
     const ZuJuceProfilerItem::ScopedMeasurement measurement (m_profiler.getItem (ZuJuceProfiler::timerCallbackItem));
 
+    applyHostFrameRate();
+
     if (m_timerPreHookRequests.load() != 0 && timerPreHook())
     {
         int expected = m_timerPreHookRequests.load();
@@ -534,6 +546,13 @@ void ZuJuceProcessorBase::timerCallback()
     }
 
     onTimer();
+}
+
+void ZuJuceProcessorBase::applyHostFrameRate()
+{
+    const int type = m_hostFrameRateType.exchange (-1, std::memory_order_relaxed);
+    if (type >= 0 && type != getTimecodeFrameRateType())
+        setTimecodeFrameRateType (type);
 }
 
 juce::int64 ZuJuceProcessorBase::handleRequest (juce::uint32 magic, int code, void* data, float value)

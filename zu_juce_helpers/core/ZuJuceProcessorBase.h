@@ -37,7 +37,10 @@ class ZuJuceHostParameter;
     Threads: construction, destruction, the timer, state, programs, presets and
     requests run on the message thread; processBlock and processAudio on the
     host's audio thread. Parameter records are plain memory that the audio
-    thread reads without locking. Lock order: state lock, then undo lock, then
+    thread reads without locking. The guarded set never runs on the audio
+    thread: the play head's frame rate reaches its parameter through the timer.
+    Hosts call state and program changes on threads of their own, beside the
+    message thread: the guarded set runs under the undo lock, one at a time. Lock order: state lock, then undo lock, then
     one gesture-list lock (the two gesture-list locks are never held together).
 */
 class ZuJuceProcessorBase : public juce::AudioProcessor,
@@ -250,7 +253,9 @@ public:
     void initTransientParameter (const juce::String& name, int id, float defaultValue);
 
     /** The guarded set: the one entry for the editor, commands, programs,
-        presets, A/B and every internal change. */
+        presets, A/B and every internal change.
+        Any thread but the audio thread: sets run one at a time, under the
+        undo lock (a host's state thread and the message thread may both set). */
     void setParam (int id, float value, bool force = false);
 
     /** Stores a clamped value, writes persistent values to the settings store,
@@ -354,7 +359,8 @@ public:
     void clearCpuHistogram();
 
     //==============================================================================
-    // The per-block frame's play-head reading (audio thread; also the offline hooks).
+    // The per-block frame's play-head reading (audio thread; also the offline
+    // hooks). A frame rate it reads is set by the next timer tick.
     void updatePlayHead (const juce::AudioBuffer<float>* buffer);
     void updateOfflinePosition (const juce::AudioBuffer<float>* buffer);
 
@@ -406,9 +412,10 @@ public:
 
 protected:
     /** The end of every product constructor, after its parameters and observers:
-        the default preset, the user programs named "User01".."User46" with the
-        current values, the A/B alternate a copy of the current program, every
-        parameter announced, then onConstructed(). */
+        the default preset (the user's stored defaults become the parameters'
+        defaults, before a host lists them), the user programs named
+        "User01".."User46" with the current values, the A/B alternate a copy of
+        the current program, every parameter announced, then onConstructed(). */
     void finishProductConstruction();
 
     //==============================================================================
@@ -443,6 +450,9 @@ private:
     static int vst3DeliveredRouting (int channels);
     static int getHostTypeOnce();
     void alignLatencyDelay();
+
+    /** Sets the timecode type the play head last reported (timer, message thread). */
+    void applyHostFrameRate();
     void copyMonoInputToStereo (juce::AudioBuffer<float>& buffer);
 
     //==============================================================================
@@ -464,7 +474,7 @@ private:
     int m_setStackCount = 0;
     int m_numPrograms = numProgramSlots;
     int m_defaultProgramCount = 0;
-    int m_currentProgram = 0;
+    std::atomic<int> m_currentProgram { 0 }; // the audio thread reads the current program's records
     ZuJuceParamSnapshot m_programs[numProgramSlots];
     ZuJuceParamSnapshot m_secondBank[numProgramSlots];
     ZuJuceParamSnapshot m_transientTable;
@@ -498,6 +508,10 @@ private:
     juce::uint64 m_processedSamples = 0;
     bool m_frameRateKnown = false;
     bool m_positionJump = false;
+
+    // The timecode type of the host's frame rate, posted by the audio thread
+    // for the timer to set (-1: nothing new): the guarded set never runs there.
+    std::atomic<int> m_hostFrameRateType { -1 };
     int m_wrapperTypeNumber = 0;
     juce::String m_wrapperTypeText;
     const ZuClock& m_clock;

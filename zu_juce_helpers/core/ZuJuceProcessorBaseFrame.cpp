@@ -157,11 +157,12 @@ void ZuJuceProcessorBase::updatePlayHead (const juce::AudioBuffer<float>* buffer
     m_timeInSamples = position->getTimeInSamples().orFallback (0);
     m_blockLength = buffer != nullptr ? buffer->getNumSamples() : 0;
 
+    // The parameter belongs to the message thread: the timer applies the rate.
     const auto frameRate = position->getFrameRate();
     const int type = frameRate.hasValue() ? timecodeTypeOfHostRate (frameRate->getType()) : -1;
     m_frameRateKnown = type >= 0;
-    if (m_frameRateKnown && type != getTimecodeFrameRateType())
-        setTimecodeFrameRateType (type);
+    if (m_frameRateKnown)
+        m_hostFrameRateType.store (type, std::memory_order_relaxed);
 
     if (std::abs (previousPrediction - m_timeInSeconds) > 0.01)
         m_positionJump = true;

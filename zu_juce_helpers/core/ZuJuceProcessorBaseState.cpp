@@ -254,12 +254,12 @@ void showNewerVersionMessageBox (const juce::String& title, const juce::String& 
 
 void ZuJuceProcessorBase::setCurrentProgram (int index)
 {
-    if (index <= numProgramSlots - 1 && index >= 0)
-        m_currentProgram = index;
-
-    // A program change is not an edit: its values are not undo steps.
+    // A program change is not an edit: its values are not undo steps. And no
+    // guarded set runs beside it (the undo lock is held).
     {
         const ScopedUnrecordedChanges unrecorded (*this);
+        if (index <= numProgramSlots - 1 && index >= 0)
+            m_currentProgram = index;
         applyParameterValues (getProgramSlot (index), false, true);
     }
     m_guiRefresh = true;
@@ -328,7 +328,7 @@ void ZuJuceProcessorBase::setExtraState (const void* data, int sizeInBytes)
 void ZuJuceProcessorBase::writeStateXml (juce::MemoryBlock& block)
 {
     juce::XmlElement tree (settingsTag);
-    tree.setAttribute ("CURRENTPRESET", m_currentProgram);
+    tree.setAttribute ("CURRENTPRESET", m_currentProgram.load());
     writeExtraState (tree);
 
     if (m_previousStateSeen)
@@ -393,6 +393,9 @@ bool ZuJuceProcessorBase::readStateXml (const void* data, int sizeInBytes)
 
 void ZuJuceProcessorBase::applyStateTree (const juce::XmlElement& tree, const juce::MemoryBlock* previousState)
 {
+    // The values change as guarded sets change them: not beside one on another thread.
+    const juce::ScopedLock sl (m_undoLock);
+
     m_mapVersionSeen = false;
 
     if (m_usePresetFiles)
@@ -458,7 +461,7 @@ void ZuJuceProcessorBase::applyStateTree (const juce::XmlElement& tree, const ju
                 onParameterChanged (id);
                 if (isHostAutomatable (id))
                     if (auto* parameter = getHostParameter (id))
-                        parameter->sendValueChangedMessageToListeners (value);
+                        parameter->announceValue (value);
             }
         }
 
@@ -608,12 +611,16 @@ void ZuJuceProcessorBase::runStartUp()
 
         if (firstRun && ! m_stateLoaded)
         {
+            // The stored defaults became the defaults at construction (what a
+            // host changed since is no default); the default preset file,
+            // read only now, becomes them here. A VST3 host keeps the ones it
+            // listed at construction.
             if (m_usePresetFiles)
+            {
                 loadDefaultPresetFile();
-
-            // The host's "reset to default" returns to the start-up preset.
-            for (int id = 0; id < getParameters().size(); ++id)
-                setParameterDefaultValue (id, getParameterRecord (id).value);
+                for (int id = 0; id < getParameters().size(); ++id)
+                    setParameterDefaultValue (id, getParameterRecord (id).value);
+            }
 
             clearUndoHistory();
         }

@@ -1,5 +1,6 @@
 #include "core/ZuPresetFolders.h"
 
+#include "core/ZuFolderListing.h"
 #include "core/ZuInstallPaths.h"
 
 #include "core/ZuJuceProcessorBase.h"
@@ -118,7 +119,7 @@ juce::File getPresetSubfolder (const juce::File& root, const juce::String& folde
 juce::StringArray listPresetFolders (ZuJuceProcessorBase* processor)
 {
     juce::StringArray names;
-    for (const auto& folder : getUserPresetFolder (processor).findChildFiles (juce::File::findDirectories | juce::File::ignoreHiddenFiles, false, "*"))
+    for (const auto& folder : zu::findChildFiles (getUserPresetFolder (processor), juce::File::findDirectories | juce::File::ignoreHiddenFiles, "*"))
         names.add (unescapePresetName (folder.getFileName()));
 
     // A first start: give the user a folder to save into; it lists next time.
@@ -142,7 +143,7 @@ juce::StringArray listPresetFiles (ZuJuceProcessorBase* processor, const juce::S
     if (folder == juce::File())
         return {};
 
-    auto files = folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false, "*.zup");
+    auto files = zu::findChildFiles (folder, juce::File::findFiles | juce::File::ignoreHiddenFiles, "*.zup");
     std::stable_sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) {
         return a.getFullPathName().compareIgnoreCase (b.getFullPathName()) < 0;
     });
@@ -250,7 +251,7 @@ bool deletePresetFolder (ZuJuceProcessorBase* processor, const juce::String& fol
         return false;
     }
 
-    return getUserPresetFolder (processor).getChildFile (escapePresetName (folderName)).deleteRecursively();
+    return zu::deleteRecursively (getUserPresetFolder (processor).getChildFile (escapePresetName (folderName)));
 }
 
 bool deletePresetFile (ZuJuceProcessorBase* processor, const juce::String& folderName, const juce::String& presetName)

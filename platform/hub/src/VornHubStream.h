@@ -1,8 +1,9 @@
 #pragma once
 
+#include "VornHubFrameStore.h"
+
 #include <atomic>
 #include <cstdint>
-#include <memory>
 
 namespace vorncom::hub
 {
@@ -15,13 +16,12 @@ namespace vorncom::hub
     - the plain FIFO keeps the frames in push order; each reader carries its own
       position (see readFifo).
 
-    One writer (the owner's audio thread) and any number of readers (other
-    instances' audio threads) work at once without locks or allocation: every
-    sample is a relaxed atomic, and the per-frame stamps and the FIFO counters
-    tell a reader, after it copied, whether the writer may have overwritten what
-    it copied meanwhile; such frames read as zeros.
+    Both are FrameStores (the FIFO's stamps count the frames pushed), copied
+    block-wise, so no frame reaches a reader torn and the writer never waits.
 
-    The shape (channels, store lengths) is fixed at construction: the hub makes a
+    Threads: one writer (the owner's audio thread) and any number of readers
+    (other instances' audio threads) at once, without locks or allocation. The
+    shape (channels, store lengths) is fixed at construction: the hub makes a
     new stream when a connection's channel count or block size changes, on the
     message thread.
 */
@@ -34,8 +34,8 @@ public:
     Stream& operator= (const Stream&) = delete;
 
     int32_t getNumChannels() const noexcept { return m_numChannels; }
-    int32_t getStampedLength() const noexcept { return m_stampedLength; }
-    int32_t getFifoLength() const noexcept { return m_fifoLength; }
+    int32_t getStampedLength() const noexcept { return m_stamped.getLength(); }
+    int32_t getFifoLength() const noexcept { return m_fifo.getLength(); }
 
     /** Distinguishes this stream from earlier ones of the same connection (FIFO readers restart). */
     uint64_t getGeneration() const noexcept { return m_generation; }
@@ -46,7 +46,7 @@ public:
 
     //==============================================================================
     /** Writer: stores the frames under stamps samplePosition ... + numSamples - 1. Of a
-        block longer than the store only its last store length of frames stays. */
+        block longer than the store less a page only its newest frames stay. */
     void writeStamped (const float* const* source, int32_t numSamples, int64_t samplePosition) noexcept;
 
     /** Reader: fills numChannels channels of dest with the frames stored under exactly
@@ -68,19 +68,11 @@ public:
 
 private:
     const int32_t m_numChannels;
-    const int32_t m_stampedLength;
-    const int32_t m_fifoLength;
     const uint64_t m_generation;
 
-    // Channel c, place i at [c * length + i].
-    std::unique_ptr<std::atomic<float>[]> m_stamped;
-    std::unique_ptr<std::atomic<int64_t>[]> m_stamps; // stamp held at each place, or noStamp
-    std::unique_ptr<std::atomic<float>[]> m_fifo;
-
-    std::atomic<int64_t> m_fifoWritten { 0 }; // frames whose data is complete
-    std::atomic<int64_t> m_fifoReserved { 0 }; // frames being written (>= m_fifoWritten)
-
-    static_assert (std::atomic<float>::is_always_lock_free && std::atomic<int64_t>::is_always_lock_free);
+    FrameStore m_stamped;
+    FrameStore m_fifo; // stamped with the count of frames pushed before
+    std::atomic<int64_t> m_fifoWritten { 0 }; // frames pushed: those below are in m_fifo
 };
 
 } // namespace vorncom::hub

@@ -47,6 +47,7 @@ TEST_F (BrixelProcessorTest, IdentityAndFixedAnswers)
     ASSERT_EQ (processor->getParameters().size(), 4);
     EXPECT_EQ (processor->getParameters()[3]->getName (100), "Toggle A and B");
 
+    EXPECT_EQ (processor->getLatencySamples(), 4096) << "hosts read the latency before they activate";
     processor->prepareToPlay (48000.0, 512);
     EXPECT_EQ (processor->getLatencySamples(), 4096);
 }

@@ -4,6 +4,8 @@
 
 #include "VornTestSupport.h"
 
+#include <ZuLatencyNoticeCounter.h>
+
 #include <core/ChannelLayout.h>
 #include <core/ZuRegistry.h>
 
@@ -21,19 +23,6 @@ class VornProcessorTest : public ::testing::Test
 protected:
     std::unique_ptr<VornProcessor> processor = std::make_unique<VornProcessor>();
 };
-
-/** Counts the host notifications of latency changes. */
-struct LatencyListener : juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
-    {
-        if (details.latencyChanged)
-            ++latencyChanges;
-    }
-
-    int latencyChanges = 0;
-};
 } // namespace
 
 //==============================================================================
@@ -44,7 +33,7 @@ TEST_F (VornProcessorTest, ANewProcessorIsAMutedInsertAtHalfGain)
     EXPECT_EQ (processor->getParameterRecord (VornProcessor::paramGain).value, 0.5f);
     EXPECT_EQ (processor->getSharedGain(), 0.5f);
     EXPECT_EQ (processor->getTestState(), 0);
-    EXPECT_EQ (processor->getLatencySamples(), 0) << "the latency comes with the first prepare";
+    EXPECT_EQ (processor->getLatencySamples(), 4096) << "hosts read the latency before they activate";
     EXPECT_EQ (processor->getParameterRecord (9100).value, 0.0f) << "the menu starts closed";
     EXPECT_FALSE (processor->hasEditor());
     EXPECT_EQ (processor->createEditor(), nullptr);
@@ -476,19 +465,61 @@ TEST_F (VornProcessorTest, TheHubsGainBecomesOneUndoableChangeOfTheGainParameter
     EXPECT_FALSE (processor->canUndo());
 }
 
+// The host's change of the gain arrives on a thread of its own: the record
+// first, the hub's copy a moment later. A timer tick in between must not take
+// the hub's old copy for a change of the hub's own.
+TEST_F (VornProcessorTest, AHostGainOnItsWayToTheHubIsNotTakenBack)
+{
+    processor->timerCallback();
+    auto& gain = processor->getParameterRecord (VornProcessor::paramGain);
+
+    gain.previous = gain.value; // what setParameter stores first
+    gain.value = 0.8f;
+    processor->timerCallback();
+    EXPECT_EQ (gain.value, 0.8f);
+    EXPECT_FALSE (processor->canUndo()) << "no change of the processor's own";
+
+    processor->handleParameterChange (VornProcessor::paramGain); // and then tells the product
+    processor->timerCallback();
+    EXPECT_EQ (gain.value, 0.8f);
+    EXPECT_EQ (processor->getSharedGain(), 0.8f);
+    EXPECT_FALSE (processor->canUndo());
+}
+
+// A program brings its own gain: the hub gets it, and the timer does not
+// bring back the gain of the program before.
+TEST_F (VornProcessorTest, AProgramsGainReachesTheHubAndStays)
+{
+    processor->setParam (VornProcessor::paramGain, 0.8f);
+    ASSERT_EQ (processor->getSharedGain(), 0.8f);
+
+    processor->setCurrentProgram (1); // still the start values: gain 0.5
+    EXPECT_EQ (processor->getSharedGain(), 0.5f);
+    processor->timerCallback();
+    processor->timerCallback();
+    EXPECT_EQ (processor->getParameterRecord (VornProcessor::paramGain).value, 0.5f);
+
+    processor->setCurrentProgram (0);
+    processor->timerCallback();
+    EXPECT_EQ (processor->getParameterRecord (VornProcessor::paramGain).value, 0.8f);
+    EXPECT_EQ (processor->getSharedGain(), 0.8f);
+}
+
 TEST_F (VornProcessorTest, TheHostHearsOfTheLatencyOnce)
 {
-    LatencyListener listener;
+    zu::test::LatencyNoticeCounter listener;
     processor->addListener (&listener);
 
-    processor->setLatency (4096);
-    processor->setLatency (4096);
-    EXPECT_EQ (processor->getLatencySamples(), 4096);
-    EXPECT_EQ (listener.latencyChanges, 1);
-
+    // Reported since construction: preparing tells the host nothing new.
     processor->prepareToPlay (48000.0, 512);
-    EXPECT_EQ (listener.latencyChanges, 1);
+    EXPECT_EQ (processor->getLatencySamples(), 4096);
+    EXPECT_EQ (listener.latencyChanges, 0);
     EXPECT_TRUE (processor->isGuiRefreshNeeded());
+
+    processor->setLatency (2048);
+    processor->setLatency (2048);
+    EXPECT_EQ (processor->getLatencySamples(), 2048);
+    EXPECT_EQ (listener.latencyChanges, 1);
 
     // Longer than a line holds: the lines stop at their capacity, the host hears the whole.
     processor->setLatency (100000);

@@ -1,0 +1,106 @@
+#include "ZuOglRecordingRig.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace zu::test;
+
+namespace
+{
+class Panel : public ZuOglChildComponent
+{
+public:
+    explicit Panel (const juce::String& name) : ZuOglChildComponent (name) {}
+};
+} // namespace
+
+TEST (ZuJuceEditorBaseTest, TheRootIsAVisibleChildThatFillsTheEditorAndHasItsFonts)
+{
+    ZuOglRecordingRig rig (300, 120);
+    auto& root = rig.root();
+
+    EXPECT_EQ (root.getName(), "Base OpenGL Component");
+    EXPECT_EQ (root.getParentComponent(), rig.editor.get());
+    EXPECT_TRUE (root.isVisible());
+    EXPECT_EQ (root.getBounds(), juce::Rectangle<int> (0, 0, 300, 120));
+    EXPECT_EQ (root.getEditor(), rig.editor.get());
+    EXPECT_EQ (root.getRoot(), &root);
+    EXPECT_NE (root.getFont (ZuOglComponent::fontText28), nullptr);
+    EXPECT_EQ (rig.editor->getProcessor(), rig.processor.get());
+    EXPECT_EQ (&root.getClock(), &rig.clock) << "the processor's clock";
+
+    // Wherever the editor sits, the root covers exactly the editor.
+    root.renderOpenGL();
+    rig.editor->setBounds (30, 40, 100, 50);
+    EXPECT_EQ (root.getBounds(), juce::Rectangle<int> (0, 0, 100, 50));
+    EXPECT_TRUE (root.isViewportRefreshPending());
+}
+
+TEST (ZuJuceEditorBaseTest, TheFirstFrameStartsTheGuiTimerAt30Ms)
+{
+    ZuOglRecordingRig rig;
+    EXPECT_FALSE (rig.editor->isGuiTimerRunning());
+    rig.frame();
+    EXPECT_TRUE (rig.editor->isGuiTimerRunning());
+    EXPECT_EQ (rig.editor->getTimerInterval(), 30);
+}
+
+TEST (ZuJuceEditorBaseTest, ShowOverlayBringsAComponentToTheFrontAndGivesItTheEditor)
+{
+    ZuOglRecordingRig rig;
+    Panel first ("first"), second ("second");
+    rig.editor->addGlChild (first);
+    rig.editor->addGlChild (second);
+    EXPECT_EQ (first.getEditor(), rig.editor.get());
+    EXPECT_FALSE (first.isVisible()) << "added, not shown";
+
+    rig.editor->showOverlay (first);
+    auto& children = rig.root().getChildren();
+    ASSERT_EQ (children.size(), 2);
+    EXPECT_EQ (children.getLast(), &first);
+    EXPECT_TRUE (first.isVisible());
+    EXPECT_EQ (first.getRoot(), &rig.root());
+}
+
+TEST (ZuJuceEditorBaseTest, AfterTheProcessorDetachesFramesAndChildrenLeaveItAlone)
+{
+    ZuOglRecordingRig rig;
+    Panel panel ("panel");
+    rig.editor->addGlChild (panel);
+    EXPECT_EQ (panel.getProcessor(), rig.processor.get());
+
+    rig.editor->detachProcessor();
+    EXPECT_EQ (rig.editor->getProcessor(), nullptr);
+    EXPECT_EQ (panel.getProcessor(), nullptr);
+    rig.processor->getProfiler().setEnabled (true);
+    rig.frame();
+    EXPECT_EQ (rig.root().getNumFramesDrawn(), 1u);
+    EXPECT_EQ (rig.processor->getProfiler().getItem (ZuJuceProfiler::editorRenderItem).getLastElapsed(), 0.0);
+}
+
+TEST (ZuJuceEditorBaseTest, PaintShowsGreyWhereOpenGlDoesNotDraw)
+{
+    ZuOglRecordingRig rig (40, 30);
+    const auto snapshot = rig.editor->createComponentSnapshot (rig.editor->getLocalBounds());
+    EXPECT_EQ (snapshot.getPixelAt (20, 15).getARGB(), 0xff808080u);
+}
+
+TEST (ZuJuceEditorBaseTest, DestructionWaitsForAFrameInProgress)
+{
+    auto rig = std::make_unique<ZuOglRecordingRig>();
+    std::atomic<bool> locked { false }, released { false };
+
+    std::thread frame ([&] {
+        const juce::ScopedLock lock (rig->root().getRenderLock());
+        locked = true;
+        juce::Thread::sleep (50);
+        released = true;
+    });
+    while (! locked)
+        juce::Thread::sleep (1);
+
+    rig->editor.reset();
+    EXPECT_TRUE (released.load()) << "the editor went while a frame held its root";
+    frame.join();
+}

@@ -1,0 +1,161 @@
+#include "ZuOglHarness.h"
+
+#include <cstdlib>
+#include <cstring>
+
+using namespace juce::gl;
+
+namespace zu::test
+{
+
+ZuOglTestEditor::ZuOglTestEditor (ZuJuceProcessorBase& processor)
+    : ZuJuceEditorBase (processor)
+{
+}
+
+ZuOglTestEditor::~ZuOglTestEditor()
+{
+    // As every product editor: no frame may run while this editor's members go.
+    getGlRoot().detachContext();
+}
+
+void ZuOglTestEditor::addVisibleChild (ZuOglChildComponent& child, juce::Rectangle<int> bounds)
+{
+    const juce::ScopedLock lock (getGlRoot().getRenderLock());
+    child.setBounds (bounds);
+    child.setVisible (true);
+    addGlChild (child);
+}
+
+void ZuOglTestEditor::setFrameHook (std::function<void()> hook)
+{
+    const juce::ScopedLock lock (getGlRoot().getRenderLock());
+    m_frameHook = std::move (hook);
+}
+
+void ZuOglTestEditor::requestCapture (juce::Image target)
+{
+    const juce::ScopedLock lock (getGlRoot().getRenderLock());
+    m_captureTarget = target;
+    m_readBuffer.assign ((size_t) target.getWidth() * (size_t) target.getHeight() * 4, 0);
+    m_captureDone = false;
+    m_captureRequested = true;
+}
+
+void ZuOglTestEditor::renderOverlay()
+{
+    ZuJuceEditorBase::renderOverlay();
+
+    if (m_frameHook)
+        m_frameHook();
+
+    if (! m_captureRequested.load())
+        return;
+
+    // The back buffer as this frame left it; GL's rows run bottom-up.
+    const int w = m_captureTarget.getWidth(), h = m_captureTarget.getHeight();
+    ZuOglFunctions::current().glReadPixels (0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, m_readBuffer.data());
+
+    const juce::Image::BitmapData out (m_captureTarget, juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < h; ++y)
+    {
+        const auto* source = m_readBuffer.data() + (size_t) (h - 1 - y) * (size_t) w * 4;
+        auto* line = out.getLinePointer (y);
+        for (int x = 0; x < w; ++x)
+        {
+            std::memcpy (line + x * out.pixelStride, source + x * 4, 3);
+            line[x * out.pixelStride + 3] = 255;
+        }
+    }
+
+    m_captureRequested = false;
+    m_captureDone = true;
+}
+
+//==============================================================================
+bool ZuOglHarness::hasDisplay()
+{
+    return std::getenv ("DISPLAY") != nullptr && ! juce::Desktop::getInstance().getDisplays().displays.isEmpty();
+}
+
+juce::File ZuOglHarness::getScreenshotFolder()
+{
+    return juce::File (ZU_SCREENSHOT_DIR);
+}
+
+ZuOglHarness::ZuOglHarness (int width, int height)
+    : m_processor (std::make_unique<ZuTestProcessor> (m_clock)),
+      m_editor (std::make_unique<ZuOglTestEditor> (*m_processor))
+{
+    m_editor->setOpaque (true);
+    m_editor->setSize (width, height);
+    m_editor->addToDesktop (0);
+    m_editor->setTopLeftPosition (40, 40);
+    m_editor->setVisible (true);
+}
+
+ZuOglHarness::~ZuOglHarness()
+{
+    m_editor.reset();
+    m_processor.reset();
+}
+
+void ZuOglHarness::addChild (ZuOglChildComponent& child, juce::Rectangle<int> bounds)
+{
+    m_editor->addVisibleChild (child, bounds);
+}
+
+bool ZuOglHarness::startRendering()
+{
+    getRoot().setRenderingEnabled (true);
+    return waitForFrames (1);
+}
+
+bool ZuOglHarness::pumpUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+    }
+    return true;
+}
+
+bool ZuOglHarness::waitForFrames (int count, int timeoutMs)
+{
+    auto& root = getRoot();
+    const auto target = root.getNumFramesDrawn() + (juce::uint64) count;
+    return pumpUntil ([&] { return root.getNumFramesDrawn() >= target; }, timeoutMs);
+}
+
+juce::Image ZuOglHarness::capture (const juce::String& name)
+{
+    juce::Image picture (juce::Image::ARGB, getRoot().getWidth(), getRoot().getHeight(), true);
+    m_editor->requestCapture (picture);
+    if (! pumpUntil ([this] { return m_editor->isCaptureDone(); }))
+        return {};
+
+    saveScreenshot (picture, name);
+    return picture;
+}
+
+void ZuOglHarness::runOnRenderThread (std::function<void()> function)
+{
+    getRoot().getContext().executeOnGLThread ([&function] (juce::OpenGLContext&) { function(); }, true);
+}
+
+juce::File saveScreenshot (const juce::Image& image, const juce::String& name)
+{
+    auto folder = ZuOglHarness::getScreenshotFolder();
+    folder.createDirectory();
+    auto file = folder.getChildFile (name + ".png");
+    file.deleteFile();
+
+    juce::FileOutputStream stream (file);
+    juce::PNGImageFormat().writeImageToStream (image, stream);
+    return file;
+}
+
+} // namespace zu::test
