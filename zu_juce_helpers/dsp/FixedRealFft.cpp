@@ -24,7 +24,8 @@ void runOnPlan (Transform&& transform) noexcept
 template <typename Run, int... L>
 void dispatch (int numPoints, Run&& run, std::integer_sequence<int, L...>) noexcept
 {
-    ((numPoints == (1 << L) ? (run (std::integral_constant<int, L>()), true) : false) || ...);
+    // Stops at the first size that matches.
+    (void) ((numPoints == (1 << L) ? (run (std::integral_constant<int, L>()), true) : false) || ...);
 }
 
 template <typename Run>
