@@ -8,8 +8,9 @@
     inverseTransform). Every value is computed from the same operands, with the
     same groupings and without fused multiply-adds, as in the stage-by-stage
     algorithm, so the results are equal bit for bit; only the order of the work
-    differs: the gather and scatter do stages 1 to 4 of four blocks at once,
-    and the passes do two stages at a time, four indices at once.
+    differs: the gather and scatter do stages 1 to 4 of several blocks at
+    once, and the passes do two stages at a time, several indices at once
+    (four with AVX2, two on the x86-64 baseline).
 
     Arrays hold split-layout blocks: for a block of B values, entries 0 to B/2
     are the cosine sums of bins 0 to B/2 and entries B/2 + k the sine sums of
