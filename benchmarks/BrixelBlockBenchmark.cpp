@@ -24,10 +24,16 @@ std::unique_ptr<BrixelProcessor> makeBrixel()
     return brixel;
 }
 
-/** A linked Brixel whose Pivlo stored one block of B at the play head's
-    position, which stands still: every pull finds real samples. */
+/** A linked Brixel whose Pivlo stored a whole store of B (32768 stamps) from
+    the play head's first position on; the play head plays through them and
+    starts again, so that the pulls find real samples. Brixel takes the
+    stamped road from 4096 samples after each new start (56 blocks of 64)
+    and its live road (plain pull and delay line) every block. */
 struct LinkedBrixel
 {
+    static constexpr juce::int64 start = 48000;
+    static constexpr juce::int64 span = 32768;
+
     const std::string hubPath = zu::test::installTestHub(); // before anything connects
     zu::host::ManualPlayHead playHead;
     brixel::test::FakePivlo pivlo;
@@ -37,9 +43,10 @@ struct LinkedBrixel
 
     LinkedBrixel()
     {
-        playHead.setPosition (48000);
+        playHead.setPosition (start);
         pivlo.signal = [] (int c, juce::int64 i) { return 0.5f * (float) std::sin (0.01 * (double) (i + c)); };
-        pivlo.publish (blockSize, playHead.getTimeInSamples());
+        for (juce::int64 p = start; p < start + span; p += 4096)
+            pivlo.publish (4096, p);
 
         brixel->setPlayHead (&playHead);
         brixel->setRateAndBufferSizeDetails (sampleRate, blockSize);
@@ -55,6 +62,10 @@ struct LinkedBrixel
             juce::FloatVectorOperations::fill (buffer.getWritePointer (c), 0.25f, blockSize);
         brixel->processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
+
+        playHead.advance (blockSize);
+        if (playHead.getTimeInSamples() >= start + span)
+            playHead.setPosition (start);
     }
 };
 
@@ -113,12 +124,15 @@ void roadOnly (benchmark::State& state)
 {
     struct MemoryB : BrixelAudioRoad::BSource
     {
-        int pullB (float* const* dest, int, int numSamples, juce::int64) noexcept override
+        Link beginB (int) noexcept override { return { 2, 1 }; }
+
+        void pullStampedB (float* const* dest, int numSamples, juce::int64) noexcept override
         {
             for (int c = 0; c < 2; ++c)
                 juce::FloatVectorOperations::fill (dest[c], 0.125f, numSamples);
-            return 2;
         }
+
+        void pullPlainB (float* const* dest, int numSamples) noexcept override { pullStampedB (dest, numSamples, 0); }
     } source;
 
     BrixelRandom random (1);
@@ -126,11 +140,13 @@ void roadOnly (benchmark::State& state)
     road.prepare (sampleRate, blockSize);
     road.setBSelected (state.range (0) != 0);
     juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::int64 position = 0;
     for (auto _ : state)
     {
         for (int c = 0; c < 2; ++c)
             juce::FloatVectorOperations::fill (buffer.getWritePointer (c), 0.25f, blockSize);
-        road.process (buffer, &source, 0);
+        road.process (buffer, &source, { position });
+        position += blockSize;
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
     state.SetItemsProcessed (state.iterations() * blockSize);

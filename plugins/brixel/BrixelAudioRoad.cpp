@@ -1,5 +1,6 @@
 #include "BrixelAudioRoad.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -37,17 +38,41 @@ void BrixelAudioRoad::prepare (double sampleRate, int maximumBlockSize)
 {
     m_maxBlockSize = juce::jmax (1, maximumBlockSize);
     m_bRaw.setSize (maxBChannels, m_maxBlockSize, false, true, false);
+    m_bLive.setSize (maxOutputChannels, m_maxBlockSize, false, true, false);
+    m_bStamped.setSize (maxOutputChannels, m_maxBlockSize, false, true, false);
     m_bAdapted.setSize (maxOutputChannels, m_maxBlockSize, false, true, false);
 
-    for (auto& line : m_aDelay)
-        line.setDelay (juce::jmin (line.getMaximumDelay(), latencySamples));
+    for (auto* lines : { &m_aDelay, &m_bDelay })
+        for (auto& line : *lines)
+            line.setDelay (juce::jmin (line.getMaximumDelay(), latencySamples));
 
     m_crossfade.setSampleRate (sampleRate);
+    m_roadFade.setSampleRate (sampleRate);
 
     // 1/20 s: the fade moves by 1/2400 per sample at 48 kHz.
     const int shuffleLength = sampleRate > 0.0 && sampleRate < 1.0e9 ? juce::jmax (1, (int) std::lround (sampleRate * shuffleFadeMs / 1000.0)) : 1;
     m_shufflePosition = (int) std::lround ((double) m_shufflePosition * shuffleLength / m_shuffleLength);
     m_shuffleLength = shuffleLength;
+
+    reset();
+}
+
+void BrixelAudioRoad::reset() noexcept
+{
+    // Nothing from before comes out of either delay line.
+    for (auto* lines : { &m_aDelay, &m_bDelay })
+        for (auto& line : *lines)
+            line.reset();
+
+    // B takes the live road (just silenced) until the stamped one holds audio
+    // stamped after the restart: the stamps ahead of the transport were made before it.
+    m_roadFade.jumpTo (false);
+    m_onStampedRoad = false;
+    m_restarted = true;
+    m_wasMoving = false;
+
+    for (auto& meter : m_meters)
+        meter->reset();
 }
 
 ZuJuceObserverRmsMeter::Ptr BrixelAudioRoad::getMeter (int index) const
@@ -82,7 +107,7 @@ void BrixelAudioRoad::stopShuffle() noexcept
 }
 
 //==============================================================================
-void BrixelAudioRoad::process (juce::AudioBuffer<float>& buffer, BSource* source, juce::int64 position) noexcept
+void BrixelAudioRoad::process (juce::AudioBuffer<float>& buffer, BSource* source, Transport transport) noexcept
 {
     const int numChannels = juce::jmin (buffer.getNumChannels(), maxOutputChannels);
     const int numSamples = buffer.getNumSamples();
@@ -95,11 +120,15 @@ void BrixelAudioRoad::process (juce::AudioBuffer<float>& buffer, BSource* source
         for (int c = 0; c < numChannels; ++c)
             channels[c] = buffer.getWritePointer (c, start);
 
-        processPiece (channels, numChannels, piece, source, position + start);
+        auto pieceTransport = transport;
+        if (transport.moving)
+            pieceTransport.position += start;
+
+        processPiece (channels, numChannels, piece, source, pieceTransport);
     }
 }
 
-void BrixelAudioRoad::processPiece (float* const* channels, int numChannels, int numSamples, BSource* source, juce::int64 position) noexcept
+void BrixelAudioRoad::processPiece (float* const* channels, int numChannels, int numSamples, BSource* source, Transport transport) noexcept
 {
     for (int c = 0; c < numChannels; ++c)
         m_aDelay[(size_t) c].processBlock (channels[c], numSamples);
@@ -108,13 +137,20 @@ void BrixelAudioRoad::processPiece (float* const* channels, int numChannels, int
     m_meters[0]->process (a);
     m_meters[2]->process (a);
 
-    const bool bArrived = fetchB (source, numChannels, numSamples, position) > 0;
+    const bool bArrived = fetchB (source, numChannels, numSamples, transport) > 0;
 
     // B plays only while it arrives; otherwise the output goes (or stays) to A.
     const bool towardsB = bArrived && isBSelected();
-    if (towardsB || m_crossfade.isRunning (false))
+    const bool fadingBackToA = ! towardsB && m_crossfade.isRunning (false);
+    if (towardsB || fadingBackToA)
         m_crossfade.process (channels, m_bAdapted.getArrayOfReadPointers(), numChannels, numSamples, towardsB);
     m_crossfading.store (m_crossfade.isRunning (towardsB));
+
+    // The B buffer is cleared once a fade back to A has been
+    // copied out, so the B meters read silence in those blocks.
+    if (fadingBackToA)
+        for (int c = 0; c < numChannels; ++c)
+            m_bAdapted.clear (c, 0, numSamples);
 
     applyShuffle (channels, numChannels, numSamples);
 
@@ -123,41 +159,121 @@ void BrixelAudioRoad::processPiece (float* const* channels, int numChannels, int
     m_meters[3]->process (b);
 }
 
-int BrixelAudioRoad::fetchB (BSource* source, int numChannels, int numSamples, juce::int64 position) noexcept
+void BrixelAudioRoad::adaptB (int arrived, juce::AudioBuffer<float>& destination, int numChannels, int numSamples) noexcept
 {
-    const float trimStart = m_currentTrim;
-    m_currentTrim = m_trimGain.load();
-
-    int arrived = source != nullptr ? source->pullB (m_bRaw.getArrayOfWritePointers(), maxBChannels, numSamples, position) : 0;
-    arrived = juce::jlimit (0, maxBChannels, arrived);
-
-    if (arrived == 0)
-    {
-        for (int c = 0; c < numChannels; ++c)
-            m_bAdapted.clear (c, 0, numSamples);
-        return 0;
-    }
-
-    const Ramp trim (trimStart, m_currentTrim, numSamples);
     const float* raw0 = m_bRaw.getReadPointer (0);
     const float* raw1 = m_bRaw.getReadPointer (juce::jmin (1, arrived - 1));
 
     for (int c = 0; c < numChannels; ++c)
     {
-        float* out = m_bAdapted.getWritePointer (c);
+        float* out = destination.getWritePointer (c);
 
         if (numChannels == 1 && arrived >= 2)
             for (int i = 0; i < numSamples; ++i)
-                out[i] = (raw0[i] + raw1[i]) * (minus3dB * trim.at (i));
+                out[i] = (raw0[i] + raw1[i]) * minus3dB;
         else if (numChannels == 2 && arrived == 1)
             for (int i = 0; i < numSamples; ++i)
-                out[i] = raw0[i] * (minus3dB * trim.at (i));
+                out[i] = raw0[i] * minus3dB;
         else
+            std::copy (m_bRaw.getReadPointer (c), m_bRaw.getReadPointer (c) + numSamples, out);
+    }
+}
+
+int BrixelAudioRoad::fetchB (BSource* source, int numChannels, int numSamples, Transport transport) noexcept
+{
+    const float trimStart = m_currentTrim;
+    m_currentTrim = m_trimGain.load();
+
+    // The transport: a moving block that does not go on from the last one
+    // (the first after a restart or a stop, a locate, a loop) is a break, and
+    // the stamps ahead of it were made before it, for the latency's length.
+    if (transport.moving)
+    {
+        if (m_restarted || ! m_wasMoving || transport.position != m_nextPosition)
+            m_stampedFrom = transport.position + latencySamples;
+
+        m_stampedPosition = transport.position;
+        m_nextPosition = transport.position + numSamples;
+    }
+    m_restarted = false;
+    m_wasMoving = transport.moving;
+
+    const bool wantStamped = transport.stampedPulls && transport.moving && m_stampedPosition >= m_stampedFrom;
+    const juce::int64 stampedPosition = m_stampedPosition;
+    // Standing still, the stamped road counts on from where the transport
+    // stood: its last 4096 samples of stamps hold what came in before the stop.
+    m_stampedPosition += numSamples;
+
+    const auto link = source != nullptr ? source->beginB (maxBChannels) : BSource::Link {};
+    const int arrived = juce::jlimit (0, maxBChannels, link.channels);
+
+    if (arrived == 0)
+    {
+        // No B: the live road's delay line goes on with silence, so that B
+        // coming back plays nothing from before the gap.
+        for (int c = 0; c < numChannels; ++c)
         {
-            const float* in = m_bRaw.getReadPointer (c);
-            for (int i = 0; i < numSamples; ++i)
-                out[i] = in[i] * trim.at (i);
+            m_bAdapted.clear (c, 0, numSamples);
+            m_bLive.clear (c, 0, numSamples);
+            m_bDelay[(size_t) c].processBlock (m_bLive.getWritePointer (c), numSamples);
         }
+        m_roadFade.jumpTo (wantStamped);
+        m_onStampedRoad = false;
+        return 0;
+    }
+
+    // Another peer: the live road forgets the last one's audio.
+    if (link.peer != m_peer)
+    {
+        for (auto& line : m_bDelay)
+            line.reset();
+        m_peer = link.peer;
+        m_roadFade.jumpTo (wantStamped);
+    }
+
+    // The live road, every block, so that it holds the last 4096 samples whenever it is needed.
+    source->pullPlainB (m_bRaw.getArrayOfWritePointers(), numSamples);
+    adaptB (arrived, m_bLive, numChannels, numSamples);
+    for (int c = 0; c < numChannels; ++c)
+        m_bDelay[(size_t) c].processBlock (m_bLive.getWritePointer (c), numSamples);
+
+    // The stamped road, while it plays or fades.
+    bool useStamped = false; // else the live buffer holds B (or the fade of both)
+    if (wantStamped || m_roadFade.getPosition() > 0)
+    {
+        source->pullStampedB (m_bRaw.getArrayOfWritePointers(), numSamples, stampedPosition);
+        adaptB (arrived, m_bStamped, numChannels, numSamples);
+        useStamped = wantStamped;
+
+        if (m_roadFade.isRunning (wantStamped))
+        {
+            const bool atAnEnd = m_roadFade.getPosition() == 0 || m_roadFade.getPosition() == m_roadFade.getLength();
+            bool same = atAnEnd;
+            for (int c = 0; c < numChannels && same; ++c)
+                same = std::equal (m_bLive.getReadPointer (c), m_bLive.getReadPointer (c) + numSamples, m_bStamped.getReadPointer (c));
+
+            if (same)
+            {
+                // The roads agree (the peer's track comes first): no seam to hide.
+                m_roadFade.jumpTo (wantStamped);
+            }
+            else
+            {
+                m_roadFade.process (m_bLive.getArrayOfWritePointers(), m_bStamped.getArrayOfReadPointers(), numChannels, numSamples, wantStamped);
+                useStamped = false;
+            }
+        }
+    }
+    m_onStampedRoad = m_roadFade.getPosition() > 0;
+
+    const auto& road = useStamped ? m_bStamped : m_bLive;
+    const Ramp trim (trimStart, m_currentTrim, numSamples);
+    for (int c = 0; c < numChannels; ++c)
+    {
+        const float* in = road.getReadPointer (c);
+        float* out = m_bAdapted.getWritePointer (c);
+        for (int i = 0; i < numSamples; ++i)
+            out[i] = in[i] * trim.at (i);
     }
 
     return arrived;

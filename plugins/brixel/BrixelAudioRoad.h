@@ -16,11 +16,31 @@
     output between A and B with the 40 ms crossfade, runs the blind test's
     shuffle fade and meters B.
 
-    B comes through BSource (the hub in the plug-in, a fake in tests). A B of
-    any channel count is heard: mono B plays on both channels of a stereo
-    output at -3 dB each, a stereo or wider B folds its first two channels into
-    a mono output at -3 dB each, and a wider B gives a stereo output its first
-    two channels.
+    B comes through BSource (the hub in the plug-in, a fake in tests) by one of
+    two roads, and plays 4096 samples late like A on both:
+    - the stamped road: the frames the peer stamped with the transport position
+      plus its latency, pulled at this block's position. Exact whatever order
+      the host processes the tracks in, but only while the transport moves
+      without a break: the stamps of a stopped transport stand still, and
+      after a stop, a locate, a loop or a restart the stamps ahead hold audio
+      from before the break until the peer has stamped them anew;
+    - the live road: the peer's frames in the order it published them (the
+      plain pull), through a 4096-sample delay line of this road. It is what
+      the peer processes now, 4096 samples late, whatever the transport does;
+      but a plain pull cannot know whether the peer has processed the current
+      cycle yet, so B comes 4096 samples late when the host processes the
+      peer's track first and one block more when it processes it after this one.
+    The stamped road plays while the pull mode allows it, the transport moves,
+    and 4096 samples have passed since the last break (start, restart, stop,
+    jump) and since prepare() or reset(); the live road plays otherwise (and
+    always with plain pulls). Both are fed every block. A change of road is
+    seamless when the two give the same samples (the peer's track processed
+    first) and a 40 ms crossfade between the roads otherwise.
+
+    A B of any channel count is heard: mono B plays on both channels of a
+    stereo output at -3 dB each, a stereo or wider B folds its first two
+    channels into a mono output at -3 dB each, and a wider B gives a stereo
+    output its first two channels.
 
     The selection (which source should play) comes from the message thread;
     the shuffle fade decides a new assignment at its quietest point on the
@@ -28,24 +48,45 @@
     and which the processor turns into its parameter change on the message
     thread. Until then isBSelected() answers with the draw.
 
-    Threads: construction and prepare() on the message thread while no audio
-    runs; process() on the audio thread (no allocation, no lock); the setters
-    and questions on any thread (atomics).
+    Threads: construction, prepare() and reset() while no audio runs (reset()
+    may come on whatever thread the host stops processing from); process() on
+    the audio thread (no allocation, no lock); the setters and questions on any
+    thread (atomics).
 */
 class BrixelAudioRoad
 {
 public:
-    /** Where B comes from. */
+    /** Where B comes from. The audio thread calls beginB() once per block
+        (per piece of a long block), then the pulls of that block. */
     class BSource
     {
     public:
         virtual ~BSource() = default;
 
-        /** Audio thread: fills channels 0 .. (result - 1) of dest with
-            numSamples samples of B for the block that starts at the transport
-            position; writes nothing past maxChannels channels.
-            @returns the channels written, 0 when no B arrived. */
-        virtual int pullB (float* const* dest, int maxChannels, int numSamples, juce::int64 position) noexcept = 0;
+        /** B in this block: its channel count (0 when no B arrives, never more
+            than maxChannels asked for) and who sends it. */
+        struct Link
+        {
+            int channels = 0;
+            int peer = -1;
+        };
+
+        virtual Link beginB (int maxChannels) noexcept = 0;
+
+        /** The peer's frames stamped position ... position + numSamples - 1
+            into channels 0 .. channels - 1 of dest (zeros where none are stored). */
+        virtual void pullStampedB (float* const* dest, int numSamples, juce::int64 position) noexcept = 0;
+
+        /** The peer's next numSamples frames in the order it published them. */
+        virtual void pullPlainB (float* const* dest, int numSamples) noexcept = 0;
+    };
+
+    /** What the host's transport did in a block. */
+    struct Transport
+    {
+        juce::int64 position = 0; ///< the sample position of the block's first sample
+        bool moving = true; ///< the position moves with the audio (false: stopped, or no position at all)
+        bool stampedPulls = true; ///< the pull mode allows the stamped road
     };
 
     static constexpr int latencySamples = 4096;
@@ -59,12 +100,18 @@ public:
 
     //==============================================================================
     /** Sizes every buffer for blocks of up to maximumBlockSize samples, sets the
-        fade lengths and the delay. Message thread, no audio running. */
+        fade lengths and the delays, then reset(). Message thread, no audio running. */
     void prepare (double sampleRate, int maximumBlockSize);
+
+    /** Forgets the audio it holds (the host restarts processing): A's and B's
+        delay lines fall silent, the meters start afresh and B takes the live
+        road until the stamped one holds audio stamped after the restart. The
+        selection, the trim and the fades' positions stay. No audio running. */
+    void reset() noexcept;
 
     /** Audio thread: turns the input A in buffer into the output. Blocks longer
         than the prepared size are processed in pieces. */
-    void process (juce::AudioBuffer<float>& buffer, BSource* source, juce::int64 position) noexcept;
+    void process (juce::AudioBuffer<float>& buffer, BSource* source, Transport transport) noexcept;
 
     //==============================================================================
     /** The selection of the parameter (true: B). Clears a pending draw, which
@@ -102,6 +149,9 @@ public:
     /** True while the A/B crossfade has not reached the side that plays. */
     bool isCrossfading() const noexcept { return m_crossfading.load(); }
 
+    /** True when B came from the stamped road in the last block (entirely or fading). */
+    bool isOnStampedRoad() const noexcept { return m_onStampedRoad.load(); }
+
     /** The RMS meters: 0 A channel 0, 1 B channel 0, 2 A channel 1, 3 B channel 1. */
     ZuJuceObserverRmsMeter::Ptr getMeter (int index) const;
 
@@ -114,22 +164,34 @@ private:
     static constexpr int drawA = 0;
     static constexpr int drawB = 1;
 
-    void processPiece (float* const* channels, int numChannels, int numSamples, BSource* source, juce::int64 position) noexcept;
-    int fetchB (BSource* source, int numChannels, int numSamples, juce::int64 position) noexcept;
+    void processPiece (float* const* channels, int numChannels, int numSamples, BSource* source, Transport transport) noexcept;
+    int fetchB (BSource* source, int numChannels, int numSamples, Transport transport) noexcept;
+    void adaptB (int arrived, juce::AudioBuffer<float>& destination, int numChannels, int numSamples) noexcept;
     void applyShuffle (float* const* channels, int numChannels, int numSamples) noexcept;
 
     BrixelRandom& m_random;
 
     // Audio thread, sized by prepare().
     std::array<CDelayFilter<float>, maxOutputChannels> m_aDelay;
-    juce::AudioBuffer<float> m_bRaw;
-    juce::AudioBuffer<float> m_bAdapted;
+    std::array<CDelayFilter<float>, maxOutputChannels> m_bDelay; // the live road's
+    juce::AudioBuffer<float> m_bRaw; // as pulled
+    juce::AudioBuffer<float> m_bLive, m_bStamped; // each road's B, adapted to the output, untrimmed
+    juce::AudioBuffer<float> m_bAdapted; // B as it plays: the road's, trimmed
     BrixelCrossfade m_crossfade;
+    BrixelCrossfade m_roadFade; // 0: the live road, its length: the stamped road
     int m_maxBlockSize = 0;
     int m_shuffleLength = 1;
     int m_shufflePosition = 1; // full level at m_shuffleLength
     int m_shuffleDirection = 0; // -1 falling, +1 rising, 0 at rest
     float m_currentTrim = 1.0f;
+
+    // The transport as the roads follow it (audio thread; reset() starts it afresh).
+    bool m_restarted = true; // no block since reset(): the next moving block is a break
+    bool m_wasMoving = false;
+    juce::int64 m_nextPosition = 0; // where a moving block would go on without a break
+    juce::int64 m_stampedFrom = 0; // the stamped road holds new audio from this position on
+    juce::int64 m_stampedPosition = 0; // where the stamped road reads: the transport's, counted on while it stands
+    int m_peer = -1; // whose audio the live road's delay line holds
 
     // Shared.
     std::array<ZuJuceObserverRmsMeter::Ptr, 4> m_meters;
@@ -140,6 +202,7 @@ private:
     std::atomic<bool> m_shuffleStopRequested { false };
     std::atomic<bool> m_shuffleActive { false };
     std::atomic<bool> m_crossfading { false };
+    std::atomic<bool> m_onStampedRoad { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrixelAudioRoad)
 };

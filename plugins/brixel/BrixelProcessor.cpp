@@ -277,16 +277,26 @@ bool BrixelProcessor::usesTimestampedPull() const noexcept
 
 void BrixelProcessor::prepareAudio (double sampleRate, int maximumBlockSize)
 {
+    m_sampleRate = std::isfinite (sampleRate) && sampleRate > 0.0 && sampleRate < 1.0e9 ? (int) std::lround (sampleRate) : 0;
+
     if (auto* hub = getHub())
     {
         hub->setChannelCount (getUniqueId(), getTotalNumOutputChannels());
+        // Also starts this instance's plain pulls afresh, with the newest frames.
         hub->setBlockSize (getUniqueId(), maximumBlockSize);
+        m_hubReportsRates = tellSampleRate (this, sampleRate);
     }
 
     if (getLatencySamples() != BrixelAudioRoad::latencySamples)
         setLatencySamples (BrixelAudioRoad::latencySamples);
 
+    // Also empties the road: nothing from before a restart comes out of it.
     m_road.prepare (sampleRate, maximumBlockSize);
+}
+
+void BrixelProcessor::reset()
+{
+    m_road.reset();
 }
 
 bool BrixelProcessor::timerPreHook()
@@ -300,31 +310,82 @@ bool BrixelProcessor::timerPreHook()
 
 void BrixelProcessor::processAudio (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    m_road.process (buffer, this, getTimeInSamples());
+    m_road.process (buffer, this, { getTimeInSamples(), isPositionMoving(), usesTimestampedPull() });
 }
 
-int BrixelProcessor::pullB (float* const* dest, int maxChannels, int numSamples, juce::int64 position) noexcept
+BrixelAudioRoad::BSource::Link BrixelProcessor::beginB (int maxChannels) noexcept
 {
+    m_pullPeer = -1;
+    m_pullChannels = 0;
+    m_pullSilent = false;
+
     // The link is read without the hub lock, so the audio thread never waits
     // for a link change on the message thread; the hub ignores a peer that has
     // just gone.
     auto* hub = getHub();
     const int peer = m_linkedId.load();
     if (hub == nullptr || peer < 0)
-        return 0;
+        return {};
 
     // The hub fills exactly the record's channel count (the record this thread
     // fetched last), so B fits whatever the peer changes meanwhile.
     vorncom::VornConnectionInfo info;
     if (hub->getConnectionInfo (&info, peer) == nullptr || info.valid == 0 || info.channels <= 0 || info.channels > maxChannels)
-        return 0;
+        return { 0, peer };
 
-    if (usesTimestampedPull())
-        hub->pullAudioTimestamped (getUniqueId(), dest, numSamples, peer, position);
+    // A peer at another sample rate: its stamps and its frames mean other
+    // times, so B is silence from the first block (the timer warns once).
+    const int ownRate = m_sampleRate.load();
+    m_pullSilent = m_hubReportsRates.load() && info.sampleRate > 0 && ownRate > 0 && info.sampleRate != ownRate;
+    m_pullPeer = peer;
+    m_pullChannels = info.channels;
+    return { info.channels, peer };
+}
+
+void BrixelProcessor::pullStampedB (float* const* dest, int numSamples, juce::int64 position) noexcept
+{
+    auto* hub = getHub();
+    if (hub != nullptr && m_pullPeer >= 0 && ! m_pullSilent)
+        hub->pullAudioTimestamped (getUniqueId(), dest, numSamples, m_pullPeer, position);
     else
-        hub->pullAudio (getUniqueId(), dest, numSamples, peer);
+        for (int c = 0; c < m_pullChannels; ++c)
+            juce::FloatVectorOperations::clear (dest[c], numSamples);
+}
 
-    return info.channels;
+void BrixelProcessor::pullPlainB (float* const* dest, int numSamples) noexcept
+{
+    // Pulled even when silent, so that the reading keeps pace with the peer.
+    auto* hub = getHub();
+    if (hub != nullptr && m_pullPeer >= 0)
+        hub->pullAudio (getUniqueId(), dest, numSamples, m_pullPeer);
+
+    if (hub == nullptr || m_pullPeer < 0 || m_pullSilent)
+        for (int c = 0; c < m_pullChannels; ++c)
+            juce::FloatVectorOperations::clear (dest[c], numSamples);
+}
+
+void BrixelProcessor::checkSampleRates()
+{
+    juce::String mismatch, message;
+    const int peer = m_linkedId.load();
+    const int ownRate = m_sampleRate.load();
+    auto* hub = getHub();
+
+    if (hub != nullptr && peer >= 0 && ownRate > 0 && m_hubReportsRates.load())
+    {
+        vorncom::VornConnectionInfo info;
+        if (hub->getConnectionInfo (&info, peer) != nullptr && info.valid != 0 && info.sampleRate > 0 && info.sampleRate != ownRate)
+        {
+            mismatch = juce::String (peer) + ":" + juce::String (info.sampleRate) + ":" + juce::String (ownRate);
+            message = "WARNING: Brixel64 runs at " + juce::String (ownRate) + " Hz, its linked Pivlo64 \"" + juce::String::fromUTF8 (info.name)
+                      + "\" at " + juce::String (info.sampleRate) + " Hz: B stays silent until both run at the same sample rate";
+        }
+    }
+
+    // Once per mismatch: again only after it has ended, or for another peer or rate.
+    if (mismatch.isNotEmpty() && mismatch != m_rateWarning)
+        juce::Logger::writeToLog (message);
+    m_rateWarning = mismatch;
 }
 
 //==============================================================================
@@ -551,6 +612,7 @@ void BrixelProcessor::onTimer()
     handlePeerEnded();
     refreshLink();
     applyPendingDraw();
+    checkSampleRates();
 }
 
 //==============================================================================

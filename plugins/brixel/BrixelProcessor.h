@@ -19,6 +19,14 @@
     Pivlo64 connections every timer tick and links itself to the first one
     while unlinked.
 
+    B is the linked Pivlo64's input 4096 samples late, like A: time-stamped
+    while the transport plays (when the pull mode allows), as it comes while
+    the transport stands (see BrixelAudioRoad for the two roads). A Pivlo64
+    that runs at another sample rate than this instance (both told to a hub
+    that reports rates) gives a silent B from the first block, and the timer
+    logs one "WARNING: " naming both rates. Every prepare and reset() empties
+    the road: nothing from before a restart comes out.
+
     Threads:
     - construction, destruction, state, the timer and every parameter change
       that the editor or a command makes run on the message thread;
@@ -28,7 +36,8 @@
       (at once when the hub calls from it, else at the next tick), never under
       the hub lock: lock order state lock, undo lock, hub lock;
     - processAudio runs on the audio thread and never waits: it reads the link
-      and the selection from atomics (never the hub lock), pulls B from the hub,
+      and the selection from atomics (never the hub lock), pulls B from the hub
+      (both of the road's pulls, BrixelAudioRoad),
       and hands its one decision (the blind test's new assignment) back through
       the road as a pending draw that the timer turns into a parameter change;
     - host automation of the normal parameters may arrive on the audio thread:
@@ -48,6 +57,9 @@ public:
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
+
+    /** The host stops processing: the road forgets the audio it holds. */
+    void reset() override;
 
     // No editor yet.
     juce::AudioProcessorEditor* createEditor() override { return nullptr; }
@@ -183,7 +195,12 @@ private:
 
     //==============================================================================
     // BrixelAudioRoad::BSource (audio thread)
-    int pullB (float* const* dest, int maxChannels, int numSamples, juce::int64 position) noexcept override;
+    Link beginB (int maxChannels) noexcept override;
+    void pullStampedB (float* const* dest, int numSamples, juce::int64 position) noexcept override;
+    void pullPlainB (float* const* dest, int numSamples) noexcept override;
+
+    /** Logs one warning while the linked peer runs at another sample rate than this instance (message thread). */
+    void checkSampleRates();
 
     void refreshLink();
     void handleLinkRequest();
@@ -204,6 +221,17 @@ private:
     std::atomic<bool> m_peerEnded { false };
     std::atomic<int> m_pullMode { 0 };
     bool m_timestampAuto = true;
+
+    // Sample rates: this instance's (Hz, rounded; 0 before prepare), and
+    // whether the hub reports its connections' rates (a hub with the sample-rate entry).
+    std::atomic<int> m_sampleRate { 0 };
+    std::atomic<bool> m_hubReportsRates { false };
+    juce::String m_rateWarning; // the mismatch last warned about; empty while there is none
+
+    // The block's B as beginB() found it (audio thread only).
+    int m_pullPeer = -1;
+    int m_pullChannels = 0;
+    bool m_pullSilent = false; // the peer runs at another rate: B is silence
 
     std::atomic<int> m_totalVotes { 0 };
     std::atomic<int> m_votesA { 0 };

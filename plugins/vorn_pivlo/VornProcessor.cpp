@@ -284,8 +284,6 @@ void VornProcessor::testSignal (juce::AudioBuffer<float>& buffer, juce::MidiBuff
 
 void VornProcessor::prepareAudio (double sampleRate, int maximumBlockSize)
 {
-    juce::ignoreUnused (sampleRate);
-
     if (auto* hub = getHub())
     {
         // A hub without the version entry carries at most 8 channels.
@@ -298,10 +296,17 @@ void VornProcessor::prepareAudio (double sampleRate, int maximumBlockSize)
 
         hub->setChannelCount (getUniqueId(), channels);
         hub->setBlockSize (getUniqueId(), maximumBlockSize);
+
+        // A linked Brixel64 compares it with its own (a hub that reports rates).
+        tellSampleRate (this, sampleRate);
     }
 
     setGuiRefreshNeeded (true);
     setLatency (latencySamples);
+
+    // Nothing from before a restart comes out, also for a host that prepares
+    // again without stopping the processing first (which calls reset()).
+    reset();
 }
 
 void VornProcessor::onTimer()

@@ -20,8 +20,10 @@
     whole buffer is silenced.
 
     The hub link is the vorncom::IVorn part: connected with twelve channels at
-    construction, told the channel count and block size at every prepare and
-    each stop of the transport once, dropped at destruction. Parameter 5
+    construction, told the channel count, block size and sample rate at every
+    prepare and each stop of the transport once, dropped at destruction.
+    Every prepare (and reset()) silences the delay lines: nothing from before
+    a restart comes out. Parameter 5
     ("Audio Gain") and the shared gain mirror each other; a linked Brixel64
     sets the shared gain through the hub. Without a hub (library missing,
     connection refused) the processor works on as a metered 4096-sample delay.

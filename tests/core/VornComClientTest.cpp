@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -81,12 +82,22 @@ TEST_F (VornComClientTest, MissingLibraryLogsTwoErrorsAndALaterConnectTriesAgain
     const auto folder = folderWith (std::nullopt);
     ScopedCommonFilesFolder scoped (folder);
 
+    // The first failure of the process at that path names the path and the loader's reason.
+    const auto path = folder + "/Tovian Audio/Tovian VornComLib 64bit.so";
     FakeVornInstance instance (vorncom::publisherMagic);
     instance.connect (12);
-    EXPECT_EQ (m_lines.takeLogged(), (Lines { failedToLoad, failedToLoadLibrary }));
+    const auto details = failedToLoad + " \"" + path + "\": " + path + ": cannot open shared object file: No such file or directory";
+    EXPECT_EQ (m_lines.takeLogged(), (Lines { details, failedToLoadLibrary }));
     EXPECT_EQ (instance.getUniqueId(), vorncom::invalidId);
     EXPECT_EQ (instance.getHub(), nullptr);
     EXPECT_EQ (instance.getLibrary(), nullptr);
+
+    // Every later one (this instance again, another one) only says that it failed.
+    instance.connect (12);
+    EXPECT_EQ (m_lines.takeLogged(), (Lines { failedToLoad, failedToLoadLibrary }));
+    FakeVornInstance another (vorncom::receiverMagic);
+    another.connect (2);
+    EXPECT_EQ (m_lines.takeLogged(), (Lines { failedToLoad, failedToLoadLibrary }));
 
     installHub (HubBuild::test, folder);
     instance.connect (12);
@@ -217,11 +228,59 @@ TEST_F (VornComClientTest, ConnectingTwiceDoesNothingTheSecondTime)
 
 TEST_F (VornComClientTest, HubWithoutConnectEntryIsRefused)
 {
-    ScopedCommonFilesFolder scoped (folderWith (HubBuild::withoutConnect));
+    const auto folder = folderWith (HubBuild::withoutConnect);
+    ScopedCommonFilesFolder scoped (folder);
+    const auto path = folder + "/Tovian Audio/Tovian VornComLib 64bit.so";
 
+    // The first time, with the file and the loader's reason; then without.
     FakeVornInstance instance (vorncom::receiverMagic);
     instance.connect (2);
-    EXPECT_EQ (m_lines.takeLogged(), (Lines { "ERROR: invalid connect call", failedToConnect }));
+    const auto details = "ERROR: invalid connect call \"" + path + "\": " + path + ": undefined symbol: VornComManagerConnect2";
+    EXPECT_EQ (m_lines.takeLogged(), (Lines { details, failedToConnect }));
     EXPECT_EQ (instance.getUniqueId(), vorncom::invalidId);
     EXPECT_EQ (instance.getHub(), nullptr);
+
+    FakeVornInstance another (vorncom::publisherMagic);
+    another.connect (12);
+    EXPECT_EQ (m_lines.takeLogged(), (Lines { "ERROR: invalid connect call", failedToConnect }));
+}
+
+TEST_F (VornComClientTest, OnlyACurrentHubIsToldTheSampleRate)
+{
+    for (auto [build, current] : { std::pair { HubBuild::test, true }, std::pair { HubBuild::withoutVersion, false } })
+    {
+        SCOPED_TRACE (current ? "current hub" : "old hub");
+        ScopedCommonFilesFolder scoped (folderWith (build));
+        FakeVornInstance publisher (vorncom::publisherMagic);
+        publisher.connect (12);
+        ASSERT_NE (publisher.getHub(), nullptr);
+        m_lines.takeDebug();
+
+        vorncom::VornConnectionInfo info;
+        publisher.getHub()->getConnectionInfo (&info, publisher.getUniqueId());
+        EXPECT_EQ (info.sampleRate, 0) << "not told yet";
+
+        EXPECT_EQ (vorncom::IVorn::tellSampleRate (&publisher, 44100.0), current);
+        publisher.getHub()->getConnectionInfo (&info, publisher.getUniqueId());
+        EXPECT_EQ (info.sampleRate, current ? 44100 : 0);
+
+        if (current)
+        {
+            for (double unusable : { 0.0, -48000.0, std::nan ("") })
+            {
+                EXPECT_TRUE (vorncom::IVorn::tellSampleRate (&publisher, unusable));
+                publisher.getHub()->getConnectionInfo (&info, publisher.getUniqueId());
+                EXPECT_EQ (info.sampleRate, 0) << unusable << " means unknown";
+            }
+            EXPECT_TRUE (vorncom::IVorn::tellSampleRate (&publisher, 47999.6));
+            publisher.getHub()->getConnectionInfo (&info, publisher.getUniqueId());
+            EXPECT_EQ (info.sampleRate, 48000);
+        }
+
+        EXPECT_TRUE (m_lines.takeLogged().empty());
+        EXPECT_TRUE (m_lines.takeDebug().empty());
+    }
+
+    EXPECT_FALSE (vorncom::IVorn::tellSampleRate (nullptr, 48000.0));
+    EXPECT_EQ (m_lines.takeLogged(), Lines { "ERROR: invalid vorn" });
 }

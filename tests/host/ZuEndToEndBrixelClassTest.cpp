@@ -67,7 +67,9 @@ class ZuEndToEndBrixelClassTest : public EndToEndFixture
 {
 protected:
     /** Brixel64's processor, made by the product's creation function, on a new track. */
-    Instance addBrixelProcessor (const MusicSignal& signal)
+    Instance addBrixelProcessor (const MusicSignal& signal) { return addBrixelProcessor (sourceOf (signal)); }
+
+    Instance addBrixelProcessor (zu::host::SignalSource source)
     {
         return add (vorncom::receiverMagic, "Brixel64 (processor class)", [&]() -> zu::host::Track* {
             std::unique_ptr<juce::AudioProcessor> processor (createPlugInInstance (zu::wrapperTypeUndefined));
@@ -77,7 +79,7 @@ protected:
             juce::String error;
             auto plugin = PluginHost::prepare (std::move (processor), sampleRate, blockSize, error, numChannels);
             EXPECT_NE (plugin, nullptr) << error;
-            return plugin != nullptr ? &m_session.addTrack ("Brixel64 (processor class)", std::move (plugin), sourceOf (signal)) : nullptr;
+            return plugin != nullptr ? &m_session.addTrack ("Brixel64 (processor class)", std::move (plugin), std::move (source)) : nullptr;
         });
     }
 
@@ -238,4 +240,51 @@ TEST_F (ZuEndToEndBrixelClassTest, RemovingPivloUnlinksReturnsToAAndClearsTheVot
     EXPECT_EQ (value (BrixelParam::toggleAB), 0.0f);
     EXPECT_EQ (value (BrixelParam::endTest), 0.0f) << "pulsed back to 0: the editor returns to its normal screen";
     ASSERT_TRUE (renderAndCheck (4, { { &brixelTrack, delayed (bass) } }));
+}
+
+//==============================================================================
+// The B meters read silence in the blocks of a crossfade back to A: the B
+// buffer is cleared once the fade has been copied out.
+TEST_F (ZuEndToEndBrixelClassTest, BMetersReadSilenceInTheBlocksOfAFadeBackToA)
+{
+    // Pivlo64's input is a constant 0.5, so every window of B that is all B
+    // measures exactly 0.5; Brixel64's own input is silent.
+    constexpr float level = 0.5f;
+    auto pivlo = addBundle (ZU_PIVLO_BUNDLE, vorncom::publisherMagic, "Pivlo64", [level] (juce::AudioBuffer<float>& buffer, juce::int64) {
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), level, buffer.getNumSamples());
+    });
+    auto brixelTrack = addBrixelProcessor ([] (juce::AudioBuffer<float>& buffer, juce::int64) { buffer.clear(); });
+    ASSERT_NE (brixel, nullptr);
+    ASSERT_TRUE (waitForLink (brixelTrack, pivlo));
+    brixel->setParam (BrixelParam::toggleAB, 1.0f);
+
+    // The meters publish one RMS value per 4096 samples (8 blocks), counted from
+    // Brixel64's first block, with 3 dB added.
+    const auto meterLeft = brixel->getMeter (1), meterRight = brixel->getMeter (3);
+    ASSERT_NE (meterLeft, nullptr);
+    ASSERT_NE (meterRight, nullptr);
+    const float allB = 20.0f * std::log10 (level) + 3.0f;
+    const float halfB = allB + 10.0f * std::log10 (0.5f);
+    constexpr float tolerance = 1.0e-3f;
+    constexpr int window = 4096 / blockSize;
+
+    // The first window holds the latency's silence, the second B.
+    m_session.renderBlocks (2 * window);
+    EXPECT_NEAR (meterLeft->readLevelDb(), allB, tolerance);
+    EXPECT_NEAR (meterRight->readLevelDb(), allB, tolerance);
+
+    // A again at the start of a window: the 1920-sample crossfade runs through
+    // four blocks, whose B reads as silence; the other four blocks meter B.
+    brixel->setParam (BrixelParam::toggleAB, 0.0f);
+    m_session.renderBlocks (window);
+    EXPECT_NEAR (meterLeft->readLevelDb(), halfB, tolerance) << "four of the window's eight blocks silent";
+    EXPECT_NEAR (meterRight->readLevelDb(), halfB, tolerance);
+
+    // Past the fade the B meters measure B again while A plays.
+    m_session.renderBlocks (window);
+    EXPECT_NEAR (meterLeft->readLevelDb(), allB, tolerance);
+    EXPECT_NEAR (meterRight->readLevelDb(), allB, tolerance);
+    for (int ch = 0; ch < numChannels; ++ch)
+        EXPECT_EQ (brixelTrack.output().getMagnitude (ch, 0, blockSize), 0.0f) << "A, silent, plays";
 }

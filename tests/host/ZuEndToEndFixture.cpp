@@ -77,12 +77,24 @@ EndToEndFixture::Instance EndToEndFixture::addBrixel (const MusicSignal& signal)
 
 EndToEndFixture::Instance EndToEndFixture::addBundle (const char* bundle, int32_t magic, const char* name, const MusicSignal& signal)
 {
+    return addBundle (bundle, magic, name, sourceOf (signal));
+}
+
+EndToEndFixture::Instance EndToEndFixture::addBundle (const char* bundle, int32_t magic, const char* name, zu::host::SignalSource source)
+{
     return add (magic, name, [&]() -> zu::host::Track* {
         juce::String error;
         auto plugin = m_host.load (juce::File (bundle), sampleRate, blockSize, error, numChannels);
         EXPECT_NE (plugin, nullptr) << error;
-        return plugin != nullptr ? &m_session.addTrack (name, std::move (plugin), sourceOf (signal)) : nullptr;
+        return plugin != nullptr ? &m_session.addTrack (name, std::move (plugin), std::move (source)) : nullptr;
     });
+}
+
+void EndToEndFixture::restart (const Instance& instance)
+{
+    auto& plugin = *instance.plugin().instance;
+    plugin.releaseResources();
+    plugin.prepareToPlay (sampleRate, blockSize);
 }
 
 EndToEndFixture::Instance EndToEndFixture::add (int32_t magic, const char* name, const std::function<zu::host::Track*()>& addToSession)

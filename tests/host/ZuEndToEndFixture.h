@@ -72,6 +72,11 @@ protected:
 
     /** Loads a bundle onto a new track. */
     Instance addBundle (const char* bundle, int32_t magic, const char* name, const zu::host::MusicSignal& signal);
+    Instance addBundle (const char* bundle, int32_t magic, const char* name, zu::host::SignalSource source);
+
+    /** The host restarts a bundle's processing, as a DAW does when its engine
+        restarts: releaseResources, then prepareToPlay at the session's rate and block size. */
+    static void restart (const Instance& instance);
 
     std::vector<int32_t> linksOf (const Instance& instance) const;
 

@@ -120,7 +120,7 @@ TEST_F (VornHubTest, RecordsComeFromTheInstances)
     EXPECT_EQ (info.isReceiver, 0);
     EXPECT_EQ (info.magic, vorncom::publisherMagic);
     EXPECT_EQ (info.channels, 12);
-    EXPECT_EQ (info.reserved2, 0);
+    EXPECT_EQ (info.sampleRate, 0) << "not told yet";
     EXPECT_EQ (info.gain, 0.5f);
     EXPECT_STREQ (info.name, "PIVLO 1") << "the instance's own name while its name field is empty";
 
@@ -478,6 +478,32 @@ TEST_F (VornHubTest, PlainAudioIsAFifoPerReaderWithZerosOnUnderrun)
     push (96, 4);
     EXPECT_EQ (pull (*readerA, 4), frames (96, 4));
     EXPECT_EQ (pull (*readerB, 4), frames (96, 4));
+
+    // A reader that prepares again (its own setBlockSize) starts afresh with
+    // the newest frames, not with those it missed meanwhile.
+    push (100, 16);
+    push (116, 16);
+    hub.setBlockSize (readerA->getUniqueId(), 16);
+    EXPECT_EQ (pull (*readerA, 16), frames (116, 16));
+    EXPECT_EQ (pull (*readerB, 16), frames (100, 16)) << "the others read on";
+}
+
+TEST_F (VornHubTest, RecordsCarryTheSampleRateTheInstanceTold)
+{
+    auto pivlo = connected (vorncom::publisherMagic, 2);
+    auto& hub = *pivlo->getHub();
+    EXPECT_EQ (recordOf (hub, pivlo->getUniqueId()).sampleRate, 0);
+
+    ASSERT_TRUE (vorncom::IVorn::tellSampleRate (pivlo.get(), 44100.0));
+    EXPECT_EQ (recordOf (hub, pivlo->getUniqueId()).sampleRate, 44100);
+    ASSERT_TRUE (vorncom::IVorn::tellSampleRate (pivlo.get(), 96000.0));
+    EXPECT_EQ (recordOf (hub, pivlo->getUniqueId()).sampleRate, 96000);
+
+    // Only the connected instance itself can tell it: a stranger changes nothing.
+    FakeVornInstance stranger (vorncom::publisherMagic);
+    ASSERT_TRUE (vorncom::IVorn::loadLibrary (&stranger));
+    EXPECT_TRUE (vorncom::IVorn::tellSampleRate (&stranger, 22050.0));
+    EXPECT_EQ (recordOf (hub, pivlo->getUniqueId()).sampleRate, 96000);
 }
 
 //==============================================================================

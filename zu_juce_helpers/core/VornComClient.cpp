@@ -10,13 +10,15 @@
 #include <zu_platform/ZuSystem.h>
 
 #include <memory>
+#include <mutex>
 #include <new>
+#include <set>
 
 namespace vorncom
 {
 namespace
 {
-void logLine (const char* message)
+void logLine (const std::string& message)
 {
     zu::writeHubClientLog (message);
 }
@@ -24,6 +26,27 @@ void logLine (const char* message)
 void debugLine (const std::string& message)
 {
     zu::platform::writeDebugOutput (message);
+}
+
+/** The line with the details of a failure (the path tried and the loader's reason)
+    the first time this process meets that failure, else the plain line: a session
+    with many instances and no usable hub logs the details once. (Each plug-in
+    library carries its own copy of this client, so each logs them once.) */
+std::string onceWithDetails (const std::string& line, const std::string& path, const std::string& reason)
+{
+    static std::mutex lock;
+    static std::set<std::string> logged;
+
+    const auto details = line + " \"" + path + "\": " + (reason.empty() ? std::string ("no reason given") : reason);
+    try
+    {
+        const std::lock_guard<std::mutex> sl (lock);
+        return logged.insert (details).second ? details : line;
+    }
+    catch (...)
+    {
+        return line;
+    }
 }
 
 /** Looked up on every use, never kept: the entry points belong to whatever file is loaded. */
@@ -102,9 +125,15 @@ bool IVorn::loadLibrary (IVorn* instance)
     }
 
     std::unique_ptr<zu::platform::DynamicLibrary> library (new (std::nothrow) zu::platform::DynamicLibrary());
-    if (library == nullptr || ! library->open (path))
+    if (library == nullptr)
     {
         logLine ("ERROR: failed to load VornCom library");
+        return false;
+    }
+
+    if (! library->open (path))
+    {
+        logLine (onceWithDetails ("ERROR: failed to load VornCom library", path, library->getLastError()));
         return false;
     }
 
@@ -152,7 +181,8 @@ bool IVorn::connectManager (IVorn* instance, int32_t channels)
     auto connectEntry = findEntry<ConnectFunction> (*instance, connectEntryName);
     if (connectEntry == nullptr)
     {
-        logLine ("ERROR: invalid connect call");
+        // An unusable file where the hub should be: say which, and why.
+        logLine (onceWithDetails ("ERROR: invalid connect call", libraryPath(), instance->m_library->getLastError()));
         return false;
     }
 
@@ -176,6 +206,23 @@ bool IVorn::checkManagerVersion (IVorn* instance, int32_t* major, int32_t* minor
     }
 
     versionEntry (instance, major, minor);
+    return true;
+}
+
+bool IVorn::tellSampleRate (IVorn* instance, double sampleRate)
+{
+    if (instance == nullptr)
+    {
+        logLine ("ERROR: invalid vorn");
+        return false;
+    }
+
+    // An older hub has no such entry and reports no rates: nothing to say.
+    auto sampleRateEntry = findEntry<SampleRateFunction> (*instance, sampleRateEntryName);
+    if (sampleRateEntry == nullptr)
+        return false;
+
+    sampleRateEntry (instance, sampleRate);
     return true;
 }
 

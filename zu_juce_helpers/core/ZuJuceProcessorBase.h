@@ -406,6 +406,12 @@ public:
         transport stopped (false before any block, or without a play head).
         Written on the audio thread; any thread may read it. */
     bool isTransportStopped() const noexcept { return m_transportStopped; }
+
+    /** True when the last block's sample position (getTimeInSamples) moved with
+        the audio: the host played, or an offline pass counted the samples. False
+        with the transport stopped or without a position: the position then
+        stands where it last was. Audio thread (the products' processAudio). */
+    bool isPositionMoving() const noexcept { return m_positionMoving; }
     int getCurrentBlockSize() const noexcept { return m_currentBlockSize; }
     juce::uint64 getProcessedSampleCount() const noexcept { return m_processedSamples; }
     float getChangeEpsilon() const noexcept { return m_changeEpsilon; }
@@ -504,6 +510,7 @@ private:
     double m_timeInSeconds = 0.0;
     double m_predictedTime = 0.0;
     juce::int64 m_timeInSamples = 0;
+    bool m_positionMoving = false; // audio thread
     int m_blockLength = 0;
     juce::uint64 m_processedSamples = 0;
     bool m_frameRateKnown = false;

@@ -145,7 +145,8 @@ void ZuJuceProcessorBase::updatePlayHead (const juce::AudioBuffer<float>* buffer
         m_hostPlaying = position->getIsPlaying();
     m_transportStopped = position.hasValue() && ! position->getIsPlaying();
 
-    if (! position.hasValue() || ! position->getIsPlaying())
+    m_positionMoving = position.hasValue() && position->getIsPlaying();
+    if (! m_positionMoving)
     {
         m_timeInSeconds = 0.0;
         m_predictedTime = 0.0;
@@ -176,6 +177,7 @@ void ZuJuceProcessorBase::updateOfflinePosition (const juce::AudioBuffer<float>*
     const double sampleRate = getSampleRate();
     m_blockLength = buffer != nullptr ? buffer->getNumSamples() : 0;
     m_timeInSamples = (juce::int64) m_processedSamples;
+    m_positionMoving = true;
     m_timeInSeconds = (sampleRate > 0.0 ? (double) m_processedSamples / sampleRate : 0.0) + m_offlineOrigin;
     m_predictedTime = (sampleRate > 0.0 ? m_blockLength / sampleRate : 0.0) + m_timeInSeconds;
 }

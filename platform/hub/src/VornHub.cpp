@@ -193,6 +193,7 @@ void Hub::connect (IVorn* instance, int32_t channels)
         std::memcpy (c.fallbackName, fallbackName, sizeof (fallbackName));
         c.channels.store (channels, std::memory_order_relaxed);
         c.blockSize.store (0, std::memory_order_relaxed);
+        c.sampleRate.store (0, std::memory_order_relaxed);
         c.stopCount.store (0, std::memory_order_relaxed);
         c.stream.store (stream.release(), std::memory_order_relaxed);
         c.fifoPeer.store (invalidId, std::memory_order_relaxed);
@@ -212,6 +213,19 @@ void Hub::connect (IVorn* instance, int32_t channels)
     }
 
     instance->setHubConnection (this, id);
+}
+
+void Hub::setSampleRate (IVorn* instance, double sampleRate)
+{
+    if (instance == nullptr)
+        return;
+
+    Pin c (*this, instance->getUniqueId());
+    if (! c || c->instance != instance)
+        return;
+
+    const bool usable = std::isfinite (sampleRate) && sampleRate > 0.0 && sampleRate < (double) std::numeric_limits<int32_t>::max();
+    c->sampleRate.store (usable ? (int32_t) std::lround (sampleRate) : 0, std::memory_order_relaxed);
 }
 
 void Hub::dropConnection (int32_t id)
@@ -290,6 +304,7 @@ VornConnectionInfo* Hub::getConnectionInfo (VornConnectionInfo* info, int32_t id
     info->isReceiver = c->receiver ? 1 : 0;
     info->magic = c->magic;
     info->channels = c->channels.load (std::memory_order_relaxed);
+    info->sampleRate = c->sampleRate.load (std::memory_order_relaxed);
     info->gain = c->instance->getSharedGain();
 
     c->instance->copyInstanceName (info->name, sizeof (info->name));
@@ -449,6 +464,9 @@ void Hub::setBlockSize (int32_t id, int32_t samplesPerBlock)
     Pin c (*this, id);
     if (! c)
         return;
+
+    // The instance prepares again: its next pull from a peer's FIFO starts with the newest frames.
+    c->fifoPeer.store (invalidId, std::memory_order_relaxed);
 
     try
     {

@@ -31,6 +31,7 @@ struct Connection
 
     std::atomic<int32_t> channels { 0 };
     std::atomic<int32_t> blockSize { 0 }; // as last set; 0 until then
+    std::atomic<int32_t> sampleRate { 0 }; // Hz as the instance told it; 0 until then
     std::atomic<int32_t> stopCount { 0 };
 
     // The published audio, replaced on the message thread under the hub lock;
@@ -67,6 +68,9 @@ public:
 
     /** VornComManagerConnect2: registers the instance and sets its hub pointer and id. */
     void connect (IVorn* instance, int32_t channels);
+
+    /** VornComManagerSampleRate: the connected instance runs at this rate (Hz, rounded; 0 when not positive and finite). */
+    void setSampleRate (IVorn* instance, double sampleRate);
 
     //==============================================================================
     void dropConnection (int32_t id) override;

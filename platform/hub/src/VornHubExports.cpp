@@ -1,7 +1,8 @@
 // The library's C entry points. Which ones a build exports is chosen by the
 // build (see the CMakeLists.txt beside this folder): the installable library
-// has exactly the two of the interface; the test builds add the test-only ones
-// and leave out one of the two to imitate an old or a broken hub.
+// has exactly the three of the interface; the test builds add the test-only ones
+// and leave out some to imitate an old hub (no version and no sample-rate entry)
+// or a broken one (no connect entry).
 
 #include "VornHub.h"
 
@@ -37,6 +38,13 @@ VORNCOM_EXPORT void VornComManagerVersion (vorncom::IVorn*, int32_t* major, int3
         *minor = 0;
 }
 static_assert (std::is_same_v<decltype (&VornComManagerVersion), vorncom::VersionFunction>);
+
+// Came after the version entry: the old-hub build lacks both.
+VORNCOM_EXPORT void VornComManagerSampleRate (vorncom::IVorn* instance, double sampleRate)
+{
+    Hub::get().setSampleRate (instance, sampleRate);
+}
+static_assert (std::is_same_v<decltype (&VornComManagerSampleRate), vorncom::SampleRateFunction>);
 #endif
 
 //==============================================================================

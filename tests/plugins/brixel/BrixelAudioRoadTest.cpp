@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using brixel::test::FakeBSource;
@@ -28,7 +29,7 @@ protected:
     {
         juce::AudioBuffer<float> buffer (numChannels, numSamples);
         brixel::test::fill (buffer, a);
-        road.process (buffer, source, position);
+        road.process (buffer, source, { position });
         position += numSamples;
         return buffer;
     }
@@ -66,7 +67,7 @@ TEST_F (BrixelAudioRoadTest, AIsDelayedByTheLatency)
     impulse.clear();
     impulse.setSample (0, 0, 1.0f);
     impulse.setSample (1, 3, -0.5f);
-    road.process (impulse, &b, 0);
+    road.process (impulse, &b, { 0 });
     EXPECT_EQ (impulse.getMagnitude (0, 512), 0.0f);
 
     for (int blockIndex = 1; blockIndex < 8; ++blockIndex)
@@ -75,7 +76,7 @@ TEST_F (BrixelAudioRoadTest, AIsDelayedByTheLatency)
     // Blocks 0..7 hold samples 0..4095: the impulse comes out at sample 4096.
     juce::AudioBuffer<float> out (2, 512);
     out.clear();
-    road.process (out, &b, 4096);
+    road.process (out, &b, { 4096 });
     EXPECT_EQ (out.getSample (0, 0), 1.0f);
     EXPECT_EQ (out.getSample (1, 3), -0.5f);
     EXPECT_EQ (out.getMagnitude (0, 1, 511), 0.0f);
@@ -128,11 +129,13 @@ TEST_F (BrixelAudioRoadTest, EveryChannelCountOfBIsHeard)
         source.signal = [] (int channel, juce::int64) { return (float) (channel + 1) / 10.0f; };
         fresh.setBSelected (true);
 
+        // B arrives 4096 samples after the start (like A), then fades in.
         juce::AudioBuffer<float> out (c.outputs, 512);
-        for (int i = 0; i < 5; ++i)
+        juce::int64 at = 0;
+        for (int i = 0; i < 13; ++i, at += 512)
         {
             brixel::test::fill (out, 0.9f);
-            fresh.process (out, &source, 0);
+            fresh.process (out, &source, { at });
         }
 
         for (int ch = 0; ch < c.outputs; ++ch)
@@ -141,10 +144,10 @@ TEST_F (BrixelAudioRoadTest, EveryChannelCountOfBIsHeard)
 
         // The B meters measure what B plays as.
         const auto meter = fresh.getMeter (1);
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < 8; ++i, at += 512)
         {
             brixel::test::fill (out, 0.0f);
-            fresh.process (out, &source, 0);
+            fresh.process (out, &source, { at });
         }
         EXPECT_NEAR (meter->readLevelDb(), 20.0f * std::log10 (std::abs (c.expected[0])) + 3.0f, 0.01f);
     }
@@ -155,15 +158,16 @@ TEST_F (BrixelAudioRoadTest, MonoBIntoStereoIsMinus3dBOnBothChannels)
     b.channels = 1;
     b.signal = [] (int, juce::int64 i) { return brixel::test::sine48k (1000.0, i); };
     road.setBSelected (true);
+    preRoll (2, 0.0f);
     settle (2, 0.0f);
 
+    // Time-stamped: B at the block's own position.
     juce::AudioBuffer<float> out (2, 512);
     out.clear();
-    const auto firstB = b.samplesPulled;
-    road.process (out, &b, 0);
+    road.process (out, &b, { position });
     for (int i = 0; i < 512; ++i)
     {
-        const float expected = 0.70710677f * brixel::test::sine48k (1000.0, firstB + i);
+        const float expected = 0.70710677f * brixel::test::sine48k (1000.0, position + i);
         ASSERT_EQ (out.getSample (0, i), expected) << i;
         ASSERT_EQ (out.getSample (1, i), expected) << i;
     }
@@ -214,6 +218,7 @@ TEST_F (BrixelAudioRoadTest, TrimScalesBAndMovesOverOneBlock)
 {
     b.signal = [] (int, juce::int64) { return 1.0f; };
     road.setBSelected (true);
+    preRoll (2, 0.0f);
     settle (2, 0.0f);
 
     road.setTrimGain (0.316227764f);
@@ -348,29 +353,25 @@ TEST_F (BrixelAudioRoadTest, RmsMetersPublishPerWindow)
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < 1000; ++i)
                 buffer.setSample (c, i, brixel::test::sine48k (375.0, aIndex + i));
+        road.process (buffer, &b, { aIndex });
         aIndex += 1000;
-        road.process (buffer, &b, 0);
     };
 
+    // Both A and B come 4096 samples late after a start (B from the live
+    // road's delay line until the stamped road holds new audio): the first
+    // window is silence, the second (complete after block 9) the sine.
     const float silence = -1.0e10f + 3.0f;
-    for (int i = 1; i <= 4; ++i)
+    for (int i = 1; i <= 8; ++i)
     {
         sineBlock();
+        EXPECT_EQ (meterA->readLevelDb(), silence) << "block " << i;
         EXPECT_EQ (meterB->readLevelDb(), silence) << "block " << i;
     }
 
     sineBlock();
-    EXPECT_NEAR (meterB->readLevelDb(), -0.01f, 0.005f) << "4096 samples after the 5th block";
-    EXPECT_NEAR (meterB1->readLevelDb(), -0.01f, 0.005f);
-
-    // A is delayed by 4096: its first window is the delay line's silence, the
-    // second is the sine (after block 9).
-    EXPECT_EQ (meterA->readLevelDb(), silence);
-    for (int i = 6; i <= 8; ++i)
-        sineBlock();
-    EXPECT_EQ (meterA->readLevelDb(), silence);
-    sineBlock();
     EXPECT_NEAR (meterA->readLevelDb(), -0.01f, 0.005f);
+    EXPECT_NEAR (meterB->readLevelDb(), -0.01f, 0.005f);
+    EXPECT_NEAR (meterB1->readLevelDb(), -0.01f, 0.005f);
 }
 
 TEST_F (BrixelAudioRoadTest, LongBlocksGoInPiecesWithTheirPositions)
@@ -386,7 +387,11 @@ TEST_F (BrixelAudioRoadTest, LongBlocksGoInPiecesWithTheirPositions)
     road.setBSelected (true);
     reference.setBSelected (true);
 
-    for (int blockIndex = 0; blockIndex < 6; ++blockIndex)
+    // The live road first, then the stamped one from the first block (piece)
+    // that starts 4096 samples after the start: the road's piece at 9256, the
+    // reference's block at 10000. The roads differ here, so they cross over in
+    // 40 ms: the outputs differ until both have (blocks 4 to 6).
+    for (int blockIndex = 0; blockIndex < 12; ++blockIndex)
     {
         juce::AudioBuffer<float> x (2, 1000), y (2, 1000);
         for (int c = 0; c < 2; ++c)
@@ -394,14 +399,191 @@ TEST_F (BrixelAudioRoadTest, LongBlocksGoInPiecesWithTheirPositions)
                 x.setSample (c, i, brixel::test::sine48k (100.0, blockIndex * 1000 + i));
         y.makeCopyOf (x);
 
-        road.process (x, &b, 5000 + blockIndex * 1000);
-        EXPECT_EQ (b.lastPosition, 5000 + blockIndex * 1000 + 768) << "the last piece starts at 768";
-        reference.process (y, &referenceB, 0);
+        const juce::int64 at = 5000 + blockIndex * 1000;
+        road.process (x, &b, { at });
+        if (at >= 5000 + BrixelAudioRoad::latencySamples)
+        {
+            EXPECT_EQ (b.lastPosition, at + 768) << "the last piece starts at 768";
+        }
+        reference.process (y, &referenceB, { at });
+        if (blockIndex >= 4 && blockIndex <= 6)
+            continue;
 
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < 1000; ++i)
                 ASSERT_NEAR (x.getSample (c, i), y.getSample (c, i), 2.0e-6f) << blockIndex << " " << c << " " << i;
     }
+    EXPECT_TRUE (road.isOnStampedRoad());
+}
+
+//==============================================================================
+// The two roads of B, with a B that models a Pivlo64 through the hub: it takes
+// in s(k) at its k-th processed sample, stamps it 4096 samples ahead of the
+// transport, and publishes it plainly as it comes. A Pivlo64 processed after
+// Brixel in each cycle is seen by the plain pull one block late.
+namespace
+{
+float s (int channel, juce::int64 k)
+{
+    return k < 0 ? 0.0f : (float) (channel + 1) * brixel::test::sine48k (441.0, k);
+}
+
+class BrixelRoadsTest : public BrixelAudioRoadTest
+{
+protected:
+    void SetUp() override
+    {
+        BrixelAudioRoadTest::SetUp();
+        // While the transport plays from 0 without a break, stamp = processed index.
+        b.signal = [] (int c, juce::int64 stamp) { return s (c, stamp - BrixelAudioRoad::latencySamples); };
+        road.setBSelected (true);
+    }
+
+    /** One block of silent A; the output is B. Stopped, the position stands. */
+    juce::AudioBuffer<float> step (bool moving = true)
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        buffer.clear();
+        road.process (buffer, &b, { position, moving, true });
+        if (moving)
+            position += 512;
+        processed += 512;
+        return buffer;
+    }
+
+    ::testing::AssertionResult is (const juce::AudioBuffer<float>& out, const std::function<float (int, juce::int64)>& expected, float tolerance = 0.0f) const
+    {
+        const auto first = processed - 512;
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 512; ++i)
+                if (! (std::abs (out.getSample (c, i) - expected (c, first + i)) <= tolerance))
+                    return ::testing::AssertionFailure() << "channel " << c << ", processed sample " << first + i << ": " << out.getSample (c, i)
+                                                         << " instead of " << expected (c, first + i);
+        return ::testing::AssertionSuccess();
+    }
+
+    juce::int64 processed = 0;
+};
+} // namespace
+
+TEST_F (BrixelRoadsTest, WhenTheRoadsAgreeAStopAndARestartLeaveNoSeam)
+{
+    b.plainSignal = s; // the Pivlo's track comes first
+    auto late = [] (int c, juce::int64 k) { return s (c, k - BrixelAudioRoad::latencySamples); };
+
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE (is (step(), late)) << "block " << i;
+    EXPECT_TRUE (road.isOnStampedRoad());
+
+    // Stopped: the stamps stand still, B does not.
+    const int stampedPulls = b.stampedPulls;
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE (is (step (false), late)) << "stopped, block " << i;
+    EXPECT_FALSE (road.isOnStampedRoad());
+    EXPECT_EQ (b.stampedPulls, stampedPulls + 1) << "one look at the stamped road, to see that the roads agree";
+
+    // Playing on from where it stood: the model's stamps say what the Pivlo
+    // took in since the restart from 4096 samples after it; the live road plays until then.
+    const auto restart = position, restartProcessed = processed;
+    b.signal = [restart, restartProcessed] (int c, juce::int64 stamp) {
+        return stamp < restart + BrixelAudioRoad::latencySamples ? 99.0f : s (c, stamp - restart - BrixelAudioRoad::latencySamples + restartProcessed);
+    };
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE (is (step(), late)) << "playing again, block " << i;
+    EXPECT_TRUE (road.isOnStampedRoad());
+}
+
+TEST_F (BrixelRoadsTest, WhenTheRoadsDifferTheyCrossOverIn40ms)
+{
+    // The Pivlo's track comes after Brixel's: the live road is a block later.
+    b.plainSignal = [] (int c, juce::int64 k) { return s (c, k - 512); };
+    auto stamped = [] (int c, juce::int64 k) { return s (c, k - BrixelAudioRoad::latencySamples); };
+    auto live = [] (int c, juce::int64 k) { return s (c, k - BrixelAudioRoad::latencySamples - 512); };
+
+    // From the start the live road, then 40 ms over to the stamped one.
+    for (int i = 0; i < 8; ++i)
+        ASSERT_TRUE (is (step(), live)) << "block " << i;
+    const auto over = processed;
+    auto toStamped = [&] (int c, juce::int64 k) {
+        const float x = juce::jlimit (0.0f, 1.0f, (float) (k - over) / 1920.0f);
+        return (1.0f - x) * live (c, k) + x * stamped (c, k);
+    };
+    for (int i = 0; i < 12; ++i)
+        ASSERT_TRUE (is (step(), toStamped, 1.0e-5f)) << "block " << i;
+
+    // Stopped: 40 ms back to the live road, which goes on while the transport stands.
+    const auto back = processed;
+    auto toLive = [&] (int c, juce::int64 k) {
+        const float x = juce::jlimit (0.0f, 1.0f, (float) (k - back) / 1920.0f);
+        return (1.0f - x) * stamped (c, k) + x * live (c, k);
+    };
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE (is (step (false), toLive, 1.0e-5f)) << "stopped, block " << i;
+    EXPECT_FALSE (road.isOnStampedRoad());
+}
+
+TEST_F (BrixelRoadsTest, PlainPullsTakeTheLiveRoadOnly)
+{
+    b.plainSignal = s;
+    auto late = [] (int c, juce::int64 k) { return s (c, k - BrixelAudioRoad::latencySamples); };
+    for (int i = 0; i < 20; ++i)
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        buffer.clear();
+        road.process (buffer, &b, { position, true, false });
+        position += 512;
+        processed += 512;
+        ASSERT_TRUE (is (buffer, late)) << "block " << i;
+    }
+    EXPECT_EQ (b.stampedPulls, 0);
+}
+
+TEST_F (BrixelRoadsTest, ResetForgetsEverythingTheRoadHolds)
+{
+    b.plainSignal = s;
+    road.setBSelected (false);
+    for (int i = 0; i < 20; ++i)
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        brixel::test::fill (buffer, 0.5f);
+        road.process (buffer, &b, { position });
+        position += 512;
+    }
+
+    // A restart: A and B come 4096 samples later, from silence.
+    road.reset();
+    road.setBSelected (true);
+    b.signal = [] (int, juce::int64) { return 99.0f; }; // stamps made before the restart: never heard
+    b.plainSignal = [] (int, juce::int64) { return 0.25f; };
+    for (int i = 0; i < 8; ++i)
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        brixel::test::fill (buffer, 0.5f);
+        road.process (buffer, &b, { position });
+        position += 512;
+        EXPECT_EQ (buffer.getMagnitude (0, 0, 512), 0.0f) << "block " << i;
+        EXPECT_EQ (buffer.getMagnitude (1, 0, 512), 0.0f) << "block " << i;
+    }
+    EXPECT_EQ (road.getMeter (0)->readLevelDb(), -1.0e10f + 3.0f);
+}
+
+TEST_F (BrixelAudioRoadTest, TheBMetersReadSilenceInTheBlocksOfAFadeBackToA)
+{
+    road.prepare (48000.0, 4096); // one block per meter window
+    b.signal = [] (int, juce::int64) { return 0.5f; };
+    road.setBSelected (true);
+    const auto meter = road.getMeter (1);
+    const float b = 20.0f * std::log10 (0.5f) + 3.0f;
+
+    for (int i = 0; i < 3; ++i)
+        block (2, 4096, 0.0f, &this->b);
+    EXPECT_NEAR (meter->readLevelDb(), b, 1.0e-3f);
+
+    road.setBSelected (false);
+    block (2, 4096, 0.0f, &this->b);
+    EXPECT_EQ (meter->readLevelDb(), -1.0e10f + 3.0f) << "the fade back to A";
+    block (2, 4096, 0.0f, &this->b);
+    EXPECT_NEAR (meter->readLevelDb(), b, 1.0e-3f) << "B again once A plays";
 }
 
 TEST_F (BrixelAudioRoadTest, BlocksAllocateNothing)
@@ -412,7 +594,9 @@ TEST_F (BrixelAudioRoadTest, BlocksAllocateNothing)
     longBlock.clear();
 
     const zu::test::ZuAllocationCounter counter;
-    for (int i = 0; i < 40; ++i)
+    juce::int64 at = 0;
+    bool moving = true, stamped = true;
+    for (int i = 0; i < 60; ++i)
     {
         if (i == 5)
             road.setBSelected (true);
@@ -426,14 +610,26 @@ TEST_F (BrixelAudioRoadTest, BlocksAllocateNothing)
             b.present = false;
         if (i == 33)
             road.setTrimGain (2.0f);
+        if (i == 35)
+            b.present = true;
+        if (i == 40)
+            moving = false; // stopped: the live road
+        if (i == 45)
+            moving = true;
+        if (i == 50)
+            stamped = false; // plain pulls
+        if (i == 55)
+            b.peer = 2;
 
         brixel::test::fill (buffer, 0.5f);
-        road.process (buffer, &b, i * 512);
+        road.process (buffer, &b, { at, moving, stamped });
         brixel::test::fill (mono, 0.5f);
-        road.process (mono, &b, i * 512);
+        road.process (mono, &b, { at, moving, stamped });
+        if (moving)
+            at += 512;
     }
     // A block longer than prepared goes in pieces, still without allocating.
-    road.process (longBlock, &b, 0);
+    road.process (longBlock, &b, { at });
 
     EXPECT_EQ (counter.getAllocations(), 0);
 }

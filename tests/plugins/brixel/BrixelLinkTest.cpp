@@ -295,6 +295,10 @@ TEST_F (BrixelLinkTest, CrossfadeLengthAt44k1)
     pivlo.signal = [] (int, juce::int64) { return 1.0f; };
     brixel->timerCallback();
 
+    // B comes 4096 samples after the start, like A.
+    for (int i = 0; i < 41; ++i)
+        block (*brixel, &pivlo, 0.0f, 100);
+
     brixel->setParam (BrixelParam::toggleAB, 1.0f);
     std::vector<float> out;
     for (int i = 0; i < 20; ++i)
@@ -332,8 +336,9 @@ TEST_F (BrixelLinkTest, ChannelCountsOfTheHubsB)
         brixel->timerCallback();
         brixel->setParam (BrixelParam::toggleAB, 1.0f);
 
+        // B from 4096 samples after the start (like A), then its crossfade.
         juce::AudioBuffer<float> out;
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 13; ++i)
             out = block (*brixel, &pivlo, 0.5f);
 
         EXPECT_FLOAT_EQ (out.getSample (0, 0), c.left);
@@ -352,7 +357,7 @@ TEST_F (BrixelLinkTest, MonoBIntoStereoFollowsBSampleBySample)
     pivlo.signal = [] (int, juce::int64 i) { return brixel::test::sine48k (997.0, i); };
     brixel->timerCallback();
     brixel->setParam (BrixelParam::toggleAB, 1.0f);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 12; ++i)
         block (*brixel, &pivlo, 0.0f);
 
     // Time-stamped: B at the block's own position.
@@ -375,6 +380,10 @@ TEST_F (BrixelLinkTest, PullModeFromThePersistentSetting)
     brixel->timerCallback();
     brixel->setParam (BrixelParam::toggleAB, 1.0f);
 
+    // Both roads hold B from 4096 samples after the start on.
+    for (int i = 0; i < 9; ++i)
+        block (*brixel, &pivlo, 0.0f);
+
     struct Case
     {
         float setting;
@@ -384,11 +393,14 @@ TEST_F (BrixelLinkTest, PullModeFromThePersistentSetting)
     {
         SCOPED_TRACE (c.setting);
         brixel->setParam (BrixelParam::useTimestampedAudio, c.setting);
+
+        // The roads differ here: a change crosses over in 40 ms (four blocks).
         juce::AudioBuffer<float> out;
         for (int i = 0; i < 5; ++i)
             out = block (*brixel, &pivlo, 0.0f);
         EXPECT_EQ (out.getSample (0, 0), c.heard);
         EXPECT_EQ (out.getSample (1, 511), c.heard);
+        EXPECT_EQ (brixel->getAudioRoad().isOnStampedRoad(), c.heard == 0.25f);
     }
     brixel->setParam (BrixelParam::useTimestampedAudio, 0.0f);
 }
@@ -471,11 +483,13 @@ TEST_F (BrixelLinkTest, RmsOfBThroughTheProcessor)
     pivlo.signal = [] (int, juce::int64 i) { return brixel::test::sine48k (375.0, i); };
     brixel->timerCallback();
 
+    // B comes 4096 samples after the start, like A: the first window (complete
+    // after block 5) is silence, the second (after block 9) the sine.
     const auto meter = brixel->getMeter (1);
-    for (int i = 1; i <= 4; ++i)
+    for (int i = 1; i <= 8; ++i)
     {
         block (*brixel, &pivlo, 0.0f, 1000);
-        EXPECT_EQ (meter->readLevelDb(), -1.0e10f + 3.0f) << "nothing published after block " << i;
+        EXPECT_EQ (meter->readLevelDb(), -1.0e10f + 3.0f) << "nothing but silence published after block " << i;
     }
     block (*brixel, &pivlo, 0.0f, 1000);
     EXPECT_NEAR (meter->readLevelDb(), -0.01f, 0.005f);
@@ -503,6 +517,10 @@ TEST_F (BrixelLinkTest, LinkedBlocksAllocateNothing)
             brixel->setParam (BrixelParam::choose, 1.0f);
             brixel->setParam (BrixelParam::choose, 0.0f);
         }
+        if (i == 15)
+            playHead.setPlaying (false); // stopped: the live road
+        if (i == 20)
+            playHead.setPlaying (true); // and the crossing back to the stamped road
         if (i == 25)
             brixel->setParam (BrixelParam::useTimestampedAudio, 0.001f);
 
@@ -528,7 +546,7 @@ TEST_F (BrixelLinkTest, TheAudioThreadNeverWaitsForTheHubLock)
     pivlo.signal = [] (int, juce::int64) { return 0.75f; };
     brixel->timerCallback();
     brixel->setParam (BrixelParam::toggleAB, 1.0f);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 13; ++i)
         block (*brixel, &pivlo, 0.0f);
 
     // The message thread holds the hub lock (as while it links or lists)

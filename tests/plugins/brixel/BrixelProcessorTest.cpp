@@ -499,6 +499,48 @@ TEST_F (BrixelProcessorTest, WithoutALinkTheOutputIsTheDelayedInput)
     }
 }
 
+TEST_F (BrixelProcessorTest, ARestartPlaysNothingFromBeforeIt)
+{
+    // By reset() (a host that stops processing), by prepareToPlay alone (a host
+    // that prepares again without stopping), and by both (JUCE's VST3 wrapper).
+    enum class Restart
+    {
+        reset,
+        prepare,
+        both
+    };
+    for (auto restart : { Restart::reset, Restart::prepare, Restart::both })
+    {
+        SCOPED_TRACE ((int) restart);
+        processor->prepareToPlay (48000.0, 512);
+
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (int blockIndex = 0; blockIndex < 10; ++blockIndex)
+        {
+            brixel::test::fill (buffer, 0.5f);
+            processor->processBlock (buffer, midi);
+        }
+        ASSERT_EQ (buffer.getSample (0, 0), 0.5f);
+
+        if (restart != Restart::prepare)
+            processor->reset();
+        if (restart != Restart::reset)
+            processor->prepareToPlay (48000.0, 512);
+
+        for (int blockIndex = 0; blockIndex < 8; ++blockIndex)
+        {
+            brixel::test::fill (buffer, 0.25f);
+            processor->processBlock (buffer, midi);
+            ASSERT_EQ (buffer.getMagnitude (0, 0, 512), 0.0f) << blockIndex;
+            ASSERT_EQ (buffer.getMagnitude (1, 0, 512), 0.0f) << blockIndex;
+        }
+        brixel::test::fill (buffer, 0.25f);
+        processor->processBlock (buffer, midi);
+        EXPECT_EQ (buffer.findMinMax (0, 0, 512), juce::Range<float> (0.25f, 0.25f));
+    }
+}
+
 TEST_F (BrixelProcessorTest, BlocksAllocateNothingAfterPrepare)
 {
     processor->prepareToPlay (44100.0, 256);

@@ -8,31 +8,47 @@
 namespace brixel::test
 {
 /** A B of any channel count that the test writes sample by sample:
-    signal (channel, absolute sample index) -> value. Absent while present is false. */
+    signal (channel, stamp) on the stamped road, and plainSignal (channel,
+    running index of the plain frames) on the live road (the same function
+    unless the test sets it). Absent while present is false. */
 class FakeBSource : public BrixelAudioRoad::BSource
 {
 public:
     int channels = 2;
     bool present = true;
+    int peer = 1;
     std::function<float (int, juce::int64)> signal = [] (int, juce::int64) { return 0.0f; };
+    std::function<float (int, juce::int64)> plainSignal;
 
-    juce::int64 samplesPulled = 0; ///< B's own running sample index
-    juce::int64 lastPosition = -1;
-    int pulls = 0;
+    juce::int64 samplesPulled = 0; ///< plain frames handed out so far
+    juce::int64 lastPosition = -1; ///< where the last stamped pull read
+    int pulls = 0; ///< blocks (pieces) that asked for B
+    int stampedPulls = 0;
 
-    int pullB (float* const* dest, int maxChannels, int numSamples, juce::int64 position) noexcept override
+    Link beginB (int maxChannels) noexcept override
     {
         ++pulls;
-        lastPosition = position;
         if (! present || channels > maxChannels)
-            return 0;
+            return { 0, peer };
+        return { channels, peer };
+    }
 
+    void pullStampedB (float* const* dest, int numSamples, juce::int64 position) noexcept override
+    {
+        ++stampedPulls;
+        lastPosition = position;
         for (int c = 0; c < channels; ++c)
             for (int i = 0; i < numSamples; ++i)
-                dest[c][i] = signal (c, samplesPulled + i);
+                dest[c][i] = signal (c, position + i);
+    }
 
+    void pullPlainB (float* const* dest, int numSamples) noexcept override
+    {
+        const auto& source = plainSignal ? plainSignal : signal;
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < numSamples; ++i)
+                dest[c][i] = source (c, samplesPulled + i);
         samplesPulled += numSamples;
-        return channels;
     }
 };
 

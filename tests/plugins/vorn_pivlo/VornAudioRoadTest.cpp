@@ -219,17 +219,27 @@ TEST (VornAudioRoadTest, MetersReadTheInputBeforeTheTestSignal)
 
 TEST (VornAudioRoadTest, ResetSilencesTheDelayLines)
 {
-    auto processor = makeVornProcessor();
-    processor->setParam (VornProcessor::paramAudioThru, 1.0f);
-    processor->prepareToPlay (48000.0, blockSize);
+    // reset() (a host that stops processing), or preparing again alone (a host
+    // that prepares again without stopping first).
+    for (bool byReset : { true, false })
+    {
+        SCOPED_TRACE (byReset ? "reset" : "prepareToPlay");
+        auto processor = makeVornProcessor();
+        processor->setParam (VornProcessor::paramAudioThru, 1.0f);
+        processor->prepareToPlay (48000.0, blockSize);
 
-    runBlocks (*processor, 2, 10, [] (auto& block, int) {
-        for (int c = 0; c < 2; ++c)
-            juce::FloatVectorOperations::fill (block.getWritePointer (c), 1.0f, blockSize);
-    });
+        runBlocks (*processor, 2, 10, [] (auto& block, int) {
+            for (int c = 0; c < 2; ++c)
+                juce::FloatVectorOperations::fill (block.getWritePointer (c), 1.0f, blockSize);
+        });
 
-    processor->reset();
-    const auto output = runBlocks (*processor, 2, 8, [] (auto&, int) {});
-    EXPECT_EQ (output.getMagnitude (0, output.getNumSamples()), 0.0f);
-    EXPECT_EQ (processor->getLatencySamples(), 4096);
+        if (byReset)
+            processor->reset();
+        else
+            processor->prepareToPlay (48000.0, blockSize);
+
+        const auto output = runBlocks (*processor, 2, 8, [] (auto&, int) {});
+        EXPECT_EQ (output.getMagnitude (0, output.getNumSamples()), 0.0f);
+        EXPECT_EQ (processor->getLatencySamples(), 4096);
+    }
 }

@@ -80,11 +80,22 @@ constexpr const char* companyFolderName = "Tovian Audio";
 constexpr const char* connectEntryName = "VornComManagerConnect2";
 constexpr const char* versionEntryName = "VornComManagerVersion";
 
+/** Optional entry (added after the first hubs): the instance tells the hub the
+    sample rate it runs at, and the hub reports it in the instance's connection
+    record (VornConnectionInfo::sampleRate). A hub without it leaves that field
+    as older hubs do, so a client reads the field only from a hub that has this
+    entry. */
+constexpr const char* sampleRateEntryName = "VornComManagerSampleRate";
+
 /** Registers the instance; on success the hub has set its hub pointer and unique id. */
 using ConnectFunction = void (*) (IVorn* instance, int32_t channels);
 
 /** Its presence means a current hub; the two values are the hub's to fill (the client ignores them). */
 using VersionFunction = void (*) (IVorn* instance, int32_t* major, int32_t* minor);
+
+/** The connected instance runs at this sample rate (Hz) from now on; a rate that is not
+    positive and finite means unknown. */
+using SampleRateFunction = void (*) (IVorn* instance, double sampleRate);
 
 //==============================================================================
 /** The part of a plug-in processor that the hub library is handed.
@@ -158,6 +169,11 @@ public:
 
     /** True when the loaded hub has the version entry (it is then called with the two out-values). */
     static bool checkManagerVersion (IVorn* instance, int32_t* major, int32_t* minor);
+
+    /** Tells the hub the sample rate the instance runs at (message thread, after connecting).
+        @returns true when the loaded hub has the sample-rate entry, and so reports the
+        rates of its connections in their records; false for older hubs (nothing is logged). */
+    static bool tellSampleRate (IVorn* instance, double sampleRate);
 
     //==============================================================================
     // Data, atomically.
@@ -257,7 +273,8 @@ struct VornConnectionInfo
     uint8_t reserved1[2] = {};
     int32_t magic = -1; ///< the instance's getInterfaceMagic
     int32_t channels = -1; ///< the connection's current channel count
-    int32_t reserved2 = 0;
+    int32_t sampleRate = 0; ///< Hz as the instance told it (sampleRateEntryName), 0 = not told; hubs without that entry leave this field as they like
+
     float gain = 0.5f; ///< the instance's shared gain, live
     char name[maxNameLength + 1] = {}; ///< the name field when set, else getVornName at connect
     uint8_t reserved3[3] = {};
@@ -313,7 +330,8 @@ public:
     /** Channels pushed from now on (0..12); the stores are re-made here, not on the audio thread. */
     virtual void setChannelCount (int32_t id, int32_t channels) = 0;
 
-    /** The largest block the instance will push or pull; the stores are sized for it here. */
+    /** The largest block the instance will push or pull; the stores are sized for it here.
+        The instance (re)prepares: its own reading of peers' FIFOs starts afresh (see pushAudio). */
     virtual void setBlockSize (int32_t id, int32_t samplesPerBlock) = 0;
 
     /** The host transport of that instance has stopped. */
@@ -326,8 +344,9 @@ public:
 
         FIFO alignment: pulls are not aligned to pushes; each reader has its own read
         position and takes every frame once, in push order. A reader that starts (first
-        pull from this peer, or a new channel count or block size on the peer) or that
-        has fallen a whole store behind restarts with the newest numSamples frames.
+        pull from this peer, a new channel count or block size on the peer, or a
+        setBlockSize of the reader's own) or that has fallen a whole store behind
+        restarts with the newest numSamples frames.
         A pull that finds fewer new frames than asked returns them first, then zeros. */
     virtual void pushAudio (int32_t id, const float* const* channels, int32_t numSamples) = 0;
 
@@ -390,7 +409,7 @@ static_assert (offsetof (VornConnectionInfo, valid) == 0);
 static_assert (offsetof (VornConnectionInfo, isReceiver) == 1);
 static_assert (offsetof (VornConnectionInfo, magic) == 4);
 static_assert (offsetof (VornConnectionInfo, channels) == 8);
-static_assert (offsetof (VornConnectionInfo, reserved2) == 12);
+static_assert (offsetof (VornConnectionInfo, sampleRate) == 12);
 static_assert (offsetof (VornConnectionInfo, gain) == 16);
 static_assert (offsetof (VornConnectionInfo, name) == 20);
 static_assert (sizeof (VornConnectionInfo::name) == 129);
