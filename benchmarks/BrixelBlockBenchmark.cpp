@@ -3,7 +3,7 @@
 
 #include "BrixelHubTestSupport.h"
 
-#include <core/ZuProductServices.h>
+#include <core/product/ZuProductServices.h>
 
 #include <benchmark/benchmark.h>
 

@@ -6,9 +6,9 @@
 
 #include <VornHubTestSupport.h>
 #include <ZuTestEnvironment.h>
-#include <core/ChannelLayout.h>
-#include <core/ZuProductServices.h>
-#include <core/ZuWrapperType.h>
+#include <core/layouts/ChannelLayout.h>
+#include <core/product/ZuProductServices.h>
+#include <core/processor/ZuWrapperType.h>
 
 #include <benchmark/benchmark.h>
 

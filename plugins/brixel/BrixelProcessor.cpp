@@ -1,10 +1,10 @@
 #include "BrixelProcessor.h"
 
-#include <core/ChannelLayout.h>
-#include <core/ZuHost.h>
-#include <core/ZuRegistry.h>
-#include <core/ZuRoutingLayouts.h>
-#include <core/ZuTimecode.h>
+#include <core/layouts/ChannelLayout.h>
+#include <core/system/ZuHost.h>
+#include <core/system/ZuRegistry.h>
+#include <core/layouts/ZuRoutingLayouts.h>
+#include <core/text/ZuTimecode.h>
 
 #include <cmath>
 

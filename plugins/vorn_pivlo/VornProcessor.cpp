@@ -1,12 +1,12 @@
 #include "VornProcessor.h"
 
-#include <core/ChannelLayout.h>
-#include <core/ZuHost.h>
-#include <core/ZuJuceVornUser.h>
-#include <core/ZuRegistry.h>
-#include <core/ZuRoutingLayouts.h>
-#include <core/ZuTimecode.h>
-#include <core/ZuWrapperType.h>
+#include <core/layouts/ChannelLayout.h>
+#include <core/system/ZuHost.h>
+#include <core/hub/ZuJuceVornUser.h>
+#include <core/system/ZuRegistry.h>
+#include <core/layouts/ZuRoutingLayouts.h>
+#include <core/text/ZuTimecode.h>
+#include <core/processor/ZuWrapperType.h>
 
 #include <cmath>
 #include <cstdio>

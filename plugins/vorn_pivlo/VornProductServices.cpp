@@ -1,8 +1,8 @@
 #include "VornProcessor.h"
 
 #include <VornBinaryData.h>
-#include <core/ZuProductServices.h>
-#include <core/ZuWrapperType.h>
+#include <core/product/ZuProductServices.h>
+#include <core/processor/ZuWrapperType.h>
 
 // The identity the framework asks of this deliverable.
 

@@ -1,7 +1,7 @@
 // The hub client's log for test programs without the framework core (and so
 // without JUCE's logger): straight to stderr.
 
-#include <core/ZuHubClientLog.h>
+#include <core/hub/ZuHubClientLog.h>
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <core/ZuJuceProcessorBase.h>
+#include <core/processor/ZuJuceProcessorBase.h>
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 // The identity of the product that framework test suites run as.
 
 #include <ZuTestFontSheets.h>
-#include <core/ZuProductServices.h>
+#include <core/product/ZuProductServices.h>
 
 #include <cstring>
 

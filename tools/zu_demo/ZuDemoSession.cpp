@@ -6,8 +6,8 @@
 
 #include <BrixelProcessor.h>
 #include <BrixelVoteStatistics.h>
-#include <core/ZuProductServices.h>
-#include <core/ZuWrapperType.h>
+#include <core/product/ZuProductServices.h>
+#include <core/processor/ZuWrapperType.h>
 
 #include <cmath>
 #include <iomanip>

@@ -1,6 +1,6 @@
 #include "ZuHubMonitor.h"
 
-#include <core/ZuHubClientLog.h>
+#include <core/hub/ZuHubClientLog.h>
 #include <vorncom/VornComTesting.h>
 #include <zu_platform/ZuDynamicLibrary.h>
 

@@ -1,6 +1,6 @@
 #include "editor/ZuJuceEditorBase.h"
 
-#include "gui/ZuOglChildComponent.h"
+#include "gui/opengl/ZuOglChildComponent.h"
 
 ZuJuceEditorBase::ZuJuceEditorBase (ZuJuceProcessorBase& processor)
     : juce::AudioProcessorEditor (processor),

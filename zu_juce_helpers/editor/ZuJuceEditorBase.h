@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/ZuJuceChannelUser.h"
-#include "core/ZuJuceProcessorBase.h"
-#include "gui/ZuJuceControl.h"
-#include "gui/ZuOglComponent.h"
+#include "core/processor/ZuJuceChannelUser.h"
+#include "core/processor/ZuJuceProcessorBase.h"
+#include "gui/controls/ZuJuceControl.h"
+#include "gui/opengl/ZuOglComponent.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
 #include "ZuTestPluginProcessor.h"
 
-#include <core/ZuRoutingLayouts.h>
+#include <core/layouts/ZuRoutingLayouts.h>
 
 ZuTestPluginProcessor::ZuTestPluginProcessor()
 {

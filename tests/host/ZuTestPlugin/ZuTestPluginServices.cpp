@@ -2,8 +2,8 @@
 
 #include "ZuTestPluginProcessor.h"
 
-#include <core/ZuProductServices.h>
-#include <core/ZuWrapperType.h>
+#include <core/product/ZuProductServices.h>
+#include <core/processor/ZuWrapperType.h>
 
 juce::AudioProcessor* createPlugInInstance (int wrapperType)
 {

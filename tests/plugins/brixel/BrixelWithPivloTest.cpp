@@ -9,7 +9,7 @@
 #include "VornProcessor.h"
 
 #include <VornHubTestSupport.h>
-#include <core/ZuProductServices.h>
+#include <core/product/ZuProductServices.h>
 #include <ZuAllocationCounter.h>
 #include <ZuManualPlayHead.h>
 
