@@ -55,6 +55,11 @@ void ZuJuceEditorBase::addGlChild (ZuOglChildComponent& component)
     component.setEditor (this);
 }
 
+void ZuJuceEditorBase::listenToControl (ZuJuceControl& control)
+{
+    control.addListener (this);
+}
+
 void ZuJuceEditorBase::updateBoundControl (ZuJuceControl* control)
 {
     if (control == nullptr)

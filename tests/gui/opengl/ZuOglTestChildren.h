@@ -52,7 +52,7 @@ class TextureChild : public ZuOglChildComponent
 public:
     TextureChild() : ZuOglChildComponent ("texture") {}
 
-    void setEditor (ZuJuceEditorBase* editor) override
+    void setEditor (ZuOglEditor* editor) override
     {
         ZuOglChildComponent::setEditor (editor);
         texture.setEditor (editor);

@@ -22,7 +22,7 @@ ZuJuceButton::ZuJuceButton (const juce::String& name)
 
 ZuJuceButton::~ZuJuceButton() = default;
 
-void ZuJuceButton::setEditor (ZuJuceEditorBase* editor)
+void ZuJuceButton::setEditor (ZuOglEditor* editor)
 {
     ZuJuceControlWithHelpers::setEditor (editor);
     for (auto& texture : m_stateTextures)

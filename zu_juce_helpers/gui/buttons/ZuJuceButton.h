@@ -63,7 +63,7 @@ public:
     explicit ZuJuceButton (const juce::String& name);
     ~ZuJuceButton() override;
 
-    void setEditor (ZuJuceEditorBase* editor) override;
+    void setEditor (ZuOglEditor* editor) override;
 
     //==============================================================================
     /** 1 when on, else 0: for a radio button, whether the value's choice

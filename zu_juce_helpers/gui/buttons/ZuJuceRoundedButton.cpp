@@ -26,7 +26,7 @@ ZuJuceRoundedButton::ZuJuceRoundedButton (const juce::String& name, int cornerRa
 
 ZuJuceRoundedButton::~ZuJuceRoundedButton() = default;
 
-void ZuJuceRoundedButton::setEditor (ZuJuceEditorBase* editor)
+void ZuJuceRoundedButton::setEditor (ZuOglEditor* editor)
 {
     ZuJuceButton::setEditor (editor);
     m_shapeTexture.setEditor (editor);

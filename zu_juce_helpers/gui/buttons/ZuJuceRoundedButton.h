@@ -39,7 +39,7 @@ public:
     explicit ZuJuceRoundedButton (const juce::String& name, int cornerRadius = 4);
     ~ZuJuceRoundedButton() override;
 
-    void setEditor (ZuJuceEditorBase* editor) override;
+    void setEditor (ZuOglEditor* editor) override;
 
     //==============================================================================
     /** Takes the shape for the radius and mask from the cache when it is dirty. */

@@ -1,7 +1,8 @@
 #include "gui/controls/ZuJuceControl.h"
 
 #include "core/system/ZuHost.h"
-#include "editor/ZuJuceEditorBase.h"
+#include "core/processor/ZuJuceProcessorBase.h"
+#include "gui/opengl/ZuOglEditor.h"
 #include "gui/opengl/ZuOglComponent.h"
 
 ZuJuceControl::ZuJuceControl (const juce::String& name)
@@ -167,14 +168,14 @@ float ZuJuceControl::getDrawAlpha() const
 }
 
 //==============================================================================
-void ZuJuceControl::attachToParameter (int parameterId, ZuJuceEditorBase* editor)
+void ZuJuceControl::attachToParameter (int parameterId, ZuOglEditor* editor)
 {
     m_parameterId = parameterId;
     setEditor (editor);
 
     if (editor != nullptr)
     {
-        addListener (editor);
+        editor->listenToControl (*this);
         editor->updateBoundControl (this);
     }
 

@@ -124,7 +124,7 @@ public:
         editor; the editor becomes a listener and learns of the binding.
         Bound, with a processor: takes the parameter's value and default
         (1 - each when inverted) without notifying. */
-    void attachToParameter (int parameterId, ZuJuceEditorBase* editor);
+    void attachToParameter (int parameterId, ZuOglEditor* editor);
 
     /** Appends a listener unless listed; null is ignored. */
     void addListener (Listener* listener);

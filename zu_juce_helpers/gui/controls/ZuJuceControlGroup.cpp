@@ -1,6 +1,7 @@
 #include "gui/controls/ZuJuceControlGroup.h"
 
-#include "editor/ZuJuceEditorBase.h"
+#include "core/processor/ZuJuceProcessorBase.h"
+#include "gui/opengl/ZuOglEditor.h"
 #include "gui/controls/ZuJuceControl.h"
 
 void ZuJuceControlGroup::setPosition (juce::Point<int> position)
@@ -39,7 +40,7 @@ void ZuJuceControlGroup::setVisible (bool shouldBeVisible)
         control->setVisible (shouldBeVisible);
 }
 
-void ZuJuceControlGroup::showIn (ZuJuceEditorBase* editor)
+void ZuJuceControlGroup::showIn (ZuOglEditor* editor)
 {
     if (editor == nullptr)
         return;

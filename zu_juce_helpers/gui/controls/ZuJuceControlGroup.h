@@ -3,7 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class ZuJuceControl;
-class ZuJuceEditorBase;
+class ZuOglEditor;
 
 /**
     Several controls moved, shown and brought to the front together. The
@@ -33,7 +33,7 @@ public:
     virtual void setVisible (bool shouldBeVisible);
 
     /** Brings every control to the front of the editor's root, visible. */
-    virtual void showIn (ZuJuceEditorBase* editor);
+    virtual void showIn (ZuOglEditor* editor);
 
     juce::Point<int> getPosition() const noexcept { return m_position; }
     const juce::Array<ZuJuceControl*>& getControls() const noexcept { return m_controls; }

@@ -1,7 +1,8 @@
 #include "gui/controls/ZuJuceControlWithHelpers.h"
 
 #include "core/system/ZuImageResources.h"
-#include "editor/ZuJuceEditorBase.h"
+#include "core/processor/ZuJuceProcessorBase.h"
+#include "gui/opengl/ZuOglEditor.h"
 #include "gui/buttons/ZuJuceButton.h"
 #include "gui/fonts/ZuJuceOglFont.h"
 #include "gui/opengl/ZuOglComponent.h"
@@ -21,7 +22,7 @@ ZuJuceControlWithHelpers::ZuJuceControlWithHelpers (const juce::String& name)
 
 ZuJuceControlWithHelpers::~ZuJuceControlWithHelpers() = default;
 
-void ZuJuceControlWithHelpers::setEditor (ZuJuceEditorBase* editor)
+void ZuJuceControlWithHelpers::setEditor (ZuOglEditor* editor)
 {
     auto* const oldRoot = getRoot();
     ZuJuceControl::setEditor (editor);

@@ -48,7 +48,7 @@ public:
 
     /** Passes the editor on to the textures; a first root starts the border
         fade (white to grey over 100 ms on that root's clock). */
-    void setEditor (ZuJuceEditorBase* editor) override;
+    void setEditor (ZuOglEditor* editor) override;
 
     //==============================================================================
     /** Index 0-3: that state image, then updateAppearance; 4: each of 0-3 in

@@ -11,7 +11,7 @@ ZuJuceOglFont::ZuJuceOglFont()
 
 ZuJuceOglFont::~ZuJuceOglFont() = default;
 
-void ZuJuceOglFont::setEditor (ZuJuceEditorBase* editor)
+void ZuJuceOglFont::setEditor (ZuOglEditor* editor)
 {
     ZuOglComponentUser::setEditor (editor);
     m_texture.setEditor (editor);

@@ -27,7 +27,7 @@ public:
     ~ZuJuceOglFont() override;
 
     /** Passes the editor on to the sheet texture too. */
-    void setEditor (ZuJuceEditorBase* editor) override;
+    void setEditor (ZuOglEditor* editor) override;
 
     /** Takes the root's editor (when a root is given) and the metrics; with
         metrics, decodes the sheet from the product's resource of that name. */

@@ -1,6 +1,7 @@
 #include "gui/opengl/ZuOglComponent.h"
 
-#include "editor/ZuJuceEditorBase.h"
+#include "core/processor/ZuJuceProcessorBase.h"
+#include "gui/opengl/ZuOglEditor.h"
 #include "gui/fonts/ZuJuceOglFont.h"
 #include "gui/fonts/ZuJuceOglFontTables.h"
 #include "gui/opengl/ZuOglChildComponent.h"
@@ -203,7 +204,7 @@ void ZuOglComponent::openGLContextClosing()
 }
 
 //==============================================================================
-void ZuOglComponent::setEditor (ZuJuceEditorBase* editor)
+void ZuOglComponent::setEditor (ZuOglEditor* editor)
 {
     ZuOglComponentUser::setEditor (editor);
 

@@ -109,7 +109,7 @@ public:
         them anew, each with its metrics and its sheet decoded from the
         product's resources; under the render lock. The editor base calls it
         once, from its constructor. */
-    void setEditor (ZuJuceEditorBase* editor) override;
+    void setEditor (ZuOglEditor* editor) override;
 
     /** Drawn over the whole root first in every frame; not owned. A texture
         is named "<ZuOglComponent background>". Under the render lock. */

@@ -1,6 +1,7 @@
 #include "gui/opengl/ZuOglComponentUser.h"
 
-#include "editor/ZuJuceEditorBase.h"
+#include "core/processor/ZuJuceProcessorBase.h"
+#include "gui/opengl/ZuOglEditor.h"
 #include "gui/opengl/ZuOglComponent.h"
 #include "gui/opengl/ZuOglComponentTexture.h"
 
@@ -34,7 +35,7 @@ private:
 
 ZuOglComponentUser::~ZuOglComponentUser() = default;
 
-void ZuOglComponentUser::setEditor (ZuJuceEditorBase* editor)
+void ZuOglComponentUser::setEditor (ZuOglEditor* editor)
 {
     auto* const oldEditor = getEditor();
     if (editor == oldEditor)

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-class ZuJuceEditorBase;
+class ZuOglEditor;
 class ZuJuceProcessorBase;
 class ZuOglComponent;
 class ZuOglComponentTexture;
@@ -44,9 +44,9 @@ public:
         null). Nothing happens when the editor is unchanged. Otherwise the
         change is made under the render lock of the old and the new root, so
         that no frame of either reads this object meanwhile. */
-    virtual void setEditor (ZuJuceEditorBase* editor);
+    virtual void setEditor (ZuOglEditor* editor);
 
-    ZuJuceEditorBase* getEditor() const noexcept { return m_editor.load (std::memory_order_acquire); }
+    ZuOglEditor* getEditor() const noexcept { return m_editor.load (std::memory_order_acquire); }
     ZuOglComponent* getRoot() const noexcept { return m_root.load (std::memory_order_acquire); }
 
     /** The editor's processor, or null without an editor (or after the
@@ -129,7 +129,7 @@ protected:
 
 private:
     std::atomic<ZuOglComponent*> m_root { nullptr };
-    std::atomic<ZuJuceEditorBase*> m_editor { nullptr };
+    std::atomic<ZuOglEditor*> m_editor { nullptr };
     std::atomic<bool> m_inRender { false };
 
     JUCE_DECLARE_NON_COPYABLE (ZuOglComponentUser)

@@ -1,6 +1,7 @@
 #include "gui/widgets/ZuJuceHandlePad.h"
 
-#include "editor/ZuJuceEditorBase.h"
+#include "core/processor/ZuJuceProcessorBase.h"
+#include "gui/opengl/ZuOglEditor.h"
 #include "gui/opengl/ZuOglComponent.h"
 
 #include <cmath>
@@ -14,7 +15,7 @@ ZuJuceHandlePad::ZuJuceHandlePad (const juce::String& name)
 
 ZuJuceHandlePad::~ZuJuceHandlePad() = default;
 
-void ZuJuceHandlePad::setEditor (ZuJuceEditorBase* editor)
+void ZuJuceHandlePad::setEditor (ZuOglEditor* editor)
 {
     ZuJuceControlWithHelpers::setEditor (editor);
     for (auto& handle : m_handles)

@@ -32,7 +32,7 @@ public:
     explicit ZuJuceHandlePad (const juce::String& name);
     ~ZuJuceHandlePad() override;
 
-    void setEditor (ZuJuceEditorBase* editor) override;
+    void setEditor (ZuOglEditor* editor) override;
 
     //==============================================================================
     /** A handle of a parameter, centred at a point of the pad, of a size

@@ -1,6 +1,7 @@
 #include "gui/widgets/ZuJuceIndicator.h"
 
-#include "editor/ZuJuceEditorBase.h"
+#include "core/processor/ZuJuceProcessorBase.h"
+#include "gui/opengl/ZuOglEditor.h"
 #include "gui/fonts/ZuJuceOglFont.h"
 
 using namespace juce::gl;

@@ -1,6 +1,7 @@
 #include "gui/widgets/ZuJuceSlider.h"
 
-#include "editor/ZuJuceEditorBase.h"
+#include "core/processor/ZuJuceProcessorBase.h"
+#include "gui/opengl/ZuOglEditor.h"
 #include "gui/opengl/ZuJuceShapeCache.h"
 #include "gui/opengl/ZuOglComponent.h"
 
@@ -27,7 +28,7 @@ ZuJuceSlider::ZuJuceSlider (const juce::String& name, int orientation)
 
 ZuJuceSlider::~ZuJuceSlider() = default;
 
-void ZuJuceSlider::setEditor (ZuJuceEditorBase* editor)
+void ZuJuceSlider::setEditor (ZuOglEditor* editor)
 {
     ZuJuceControlWithHelpers::setEditor (editor);
     m_shapeTexture.setEditor (editor);

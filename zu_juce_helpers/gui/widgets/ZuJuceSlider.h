@@ -37,7 +37,7 @@ public:
     explicit ZuJuceSlider (const juce::String& name, int orientation = horizontal);
     ~ZuJuceSlider() override;
 
-    void setEditor (ZuJuceEditorBase* editor) override;
+    void setEditor (ZuOglEditor* editor) override;
 
     //==============================================================================
     /** Sets the bounds widened by the thumb along the orientation (half on
