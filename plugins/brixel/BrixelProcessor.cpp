@@ -1,4 +1,5 @@
 #include "BrixelProcessor.h"
+#include "BrixelProductInfo.h"
 
 #include <core/layouts/ChannelLayout.h>
 #include <core/system/ZuHost.h>
@@ -45,6 +46,7 @@ bool cachedIsHostProTools()
 
 //==============================================================================
 BrixelProcessor::BrixelProcessor()
+    : ZuJuceProcessorBase (getBrixelProductInfo())
 {
     m_usePresetFiles = false;
     m_numNormalParameters = brixelNumNormalParameters;

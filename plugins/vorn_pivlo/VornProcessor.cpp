@@ -1,4 +1,5 @@
 #include "VornProcessor.h"
+#include "VornProductInfo.h"
 
 #include <core/layouts/ChannelLayout.h>
 #include <core/system/ZuHost.h>
@@ -105,6 +106,7 @@ int mainBusChannels (const juce::AudioProcessor::BusesLayout& layouts, bool isIn
 
 //==============================================================================
 VornProcessor::VornProcessor()
+    : ZuJuceProcessorBase (getVornProductInfo())
 {
     m_usePresetFiles = false;
     // Ids 9100 to 9110: 9107 has no parameter of its own.

@@ -1,4 +1,5 @@
 #include <core/log/ZuLogFiles.h>
+#include "ZuTestProduct.h"
 #include <core/system/ZuRegistry.h>
 
 #include "ZuTestEnvironment.h"
@@ -79,7 +80,7 @@ TEST_F (ZuProcessLogTest, HeaderNamesProductSystemHostAndBuild)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.text);
-        const auto header = makeProcessLogHeader (c.wrapperType).toStdString();
+        const auto header = makeProcessLogHeader (zu::test::testProduct(), c.wrapperType).toStdString();
         std::smatch match;
         ASSERT_TRUE (std::regex_match (header, match, pattern)) << header;
         EXPECT_EQ (match[1].str(), c.text);
@@ -96,15 +97,15 @@ TEST_F (ZuProcessLogTest, HeaderNamesProductSystemHostAndBuild)
 
 TEST_F (ZuProcessLogTest, OneHeaderWhileAnyProcessorLives)
 {
-    const auto header = makeProcessLogHeader (2);
+    const auto header = makeProcessLogHeader (zu::test::testProduct(), 2);
 
-    openProcessLog (2);
+    openProcessLog (zu::test::testProduct(), 2);
     auto* logger = currentFileLogger();
     ASSERT_NE (logger, nullptr);
     EXPECT_EQ (logger->getLogFile(), getProcessLogFile());
     EXPECT_TRUE (getProcessLogFile().isAChildOf (juce::File (zu::test::temporaryRoot())));
 
-    openProcessLog (6); // a second processor of the same library
+    openProcessLog (zu::test::testProduct(), 6); // a second processor of the same library
     EXPECT_EQ (getProcessLogUserCount(), 2);
     EXPECT_EQ (juce::Logger::getCurrentLogger(), logger);
 
@@ -124,7 +125,7 @@ TEST_F (ZuProcessLogTest, OneHeaderWhileAnyProcessorLives)
     EXPECT_FALSE (text.contains ("after the last one"));
 
     // A later first processor opens the log again, with a new banner.
-    openProcessLog (2);
+    openProcessLog (zu::test::testProduct(), 2);
     closeProcessLog();
     text = getProcessLogFile().loadFileAsString();
     EXPECT_EQ (countOccurrences (text, header), 2);
@@ -136,7 +137,7 @@ TEST_F (ZuProcessLogTest, OneHeaderWhileAnyProcessorLives)
 
 TEST_F (ZuProcessLogTest, ProcessorsOnManyThreadsKeepTheCountAndTheLogger)
 {
-    openProcessLog (2); // one processor that outlives the others
+    openProcessLog (zu::test::testProduct(), 2); // one processor that outlives the others
     auto* logger = juce::Logger::getCurrentLogger();
     ASSERT_NE (logger, nullptr);
 
@@ -146,7 +147,7 @@ TEST_F (ZuProcessLogTest, ProcessorsOnManyThreadsKeepTheCountAndTheLogger)
         threads.emplace_back ([&] {
             for (int i = 0; i < 200; ++i)
             {
-                openProcessLog (2);
+                openProcessLog (zu::test::testProduct(), 2);
                 if (juce::Logger::getCurrentLogger() != logger)
                     loggerWasLost = true;
                 closeProcessLog();
@@ -163,13 +164,13 @@ TEST_F (ZuProcessLogTest, ProcessorsOnManyThreadsKeepTheCountAndTheLogger)
     closeProcessLog();
     EXPECT_EQ (getProcessLogUserCount(), 0);
     EXPECT_EQ (juce::Logger::getCurrentLogger(), nullptr);
-    EXPECT_EQ (countOccurrences (getProcessLogFile().loadFileAsString(), makeProcessLogHeader (2)), 1);
+    EXPECT_EQ (countOccurrences (getProcessLogFile().loadFileAsString(), makeProcessLogHeader (zu::test::testProduct(), 2)), 1);
 }
 
 //==============================================================================
 TEST (ZuSupportLogTest, CreatedOnlyForAPositiveFourByteFloat)
 {
-    const auto file = getSupportLogFile();
+    const auto file = getSupportLogFile (zu::test::testProduct());
     EXPECT_EQ (file, juce::File (zu::test::temporaryRoot()).getChildFile ("home/Documents/Tovian Audio/ZuTestProduct/ZuSupportLog.log"));
 
     struct Case
@@ -194,34 +195,34 @@ TEST (ZuSupportLogTest, CreatedOnlyForAPositiveFourByteFloat)
         file.deleteFile();
         if (c.bytes.empty())
         {
-            deleteProductValue ("ExportSupport"); // -1 when the product key does not exist yet
+            deleteProductValue (zu::test::testProduct(), "ExportSupport"); // -1 when the product key does not exist yet
             juce::MemoryBlock data;
-            ASSERT_FALSE (readProductValueRaw ("ExportSupport", data));
+            ASSERT_FALSE (readProductValueRaw (zu::test::testProduct(), "ExportSupport", data));
         }
         else
         {
-            ASSERT_TRUE (writeRegistryValue (getProductRegistryKey(), "ExportSupport", c.bytes.data(), (int) c.bytes.size(), ZuRegistryType::binary));
+            ASSERT_TRUE (writeRegistryValue (getProductRegistryKey (zu::test::testProduct()), "ExportSupport", c.bytes.data(), (int) c.bytes.size(), ZuRegistryType::binary));
         }
 
-        auto logger = openSupportLog();
+        auto logger = openSupportLog (zu::test::testProduct());
         EXPECT_EQ (logger != nullptr, c.created);
         EXPECT_EQ (file.existsAsFile(), c.created);
     }
 
-    EXPECT_EQ (deleteProductValue ("ExportSupport"), 1);
+    EXPECT_EQ (deleteProductValue (zu::test::testProduct(), "ExportSupport"), 1);
 }
 
 TEST (ZuSupportLogTest, FileHoldsTheBannerAndOneTagLine)
 {
-    ASSERT_TRUE (writeProductFloat ("ExportSupport", 1.0f));
-    getSupportLogFile().deleteFile();
+    ASSERT_TRUE (writeProductFloat (zu::test::testProduct(), "ExportSupport", 1.0f));
+    getSupportLogFile (zu::test::testProduct()).deleteFile();
 
-    const auto logger = openSupportLog();
+    const auto logger = openSupportLog (zu::test::testProduct());
     ASSERT_NE (logger, nullptr);
     EXPECT_EQ (juce::Logger::getCurrentLogger(), nullptr) << "JUCE's current logger is left alone";
 
     juce::StringArray lines;
-    getSupportLogFile().readLines (lines);
+    getSupportLogFile (zu::test::testProduct()).readLines (lines);
     lines.removeEmptyStrings();
     ASSERT_GE (lines.size(), 3);
     EXPECT_EQ (lines[1], "ZuSupportLog");
@@ -238,7 +239,7 @@ TEST (ZuSupportLogTest, FileHoldsTheBannerAndOneTagLine)
     ASSERT_EQ (bytes.getSize(), 160u);
     EXPECT_GE (findNameField (bytes, getMachineName()), 0);
 
-    EXPECT_EQ (deleteProductValue ("ExportSupport"), 1);
+    EXPECT_EQ (deleteProductValue (zu::test::testProduct(), "ExportSupport"), 1);
 }
 
 TEST (ZuSupportLogTest, TagBytesCarryTheNameAtARandomPlace)

@@ -1,4 +1,5 @@
 #include "ZuPresetTestSupport.h"
+#include "ZuTestProduct.h"
 
 #include <core/system/ZuRegistry.h>
 
@@ -33,10 +34,10 @@ TEST_F (ZuPresetFoldersTest, RootsFollowTheApplicationDataFolderInstallFolderAnd
     EXPECT_EQ (getUserPresetFolder (nullptr), userRoot());
     EXPECT_EQ (getFactoryPresetFolder (nullptr), userRoot()) << "no install folder recorded";
 
-    ASSERT_TRUE (writeProductString ("Install Folder", "/opt/tovian/Pivlo"));
+    ASSERT_TRUE (writeProductString (zu::test::testProduct(), "Install Folder", "/opt/tovian/Pivlo"));
     EXPECT_EQ (getFactoryPresetFolder (nullptr), juce::File ("/opt/tovian/Pivlo/Presets"));
 
-    ASSERT_TRUE (writeProductString ("Install Folder", "relative/folder"));
+    ASSERT_TRUE (writeProductString (zu::test::testProduct(), "Install Folder", "relative/folder"));
     EXPECT_EQ (getFactoryPresetFolder (nullptr), userRoot()) << "a relative install folder is no install folder";
 
     auto moved = std::make_unique<MovedPresetsProcessor>();

@@ -65,7 +65,7 @@ protected:
     static void forgetSettings()
     {
         for (auto name : { "RoutingDefault", "RoutingDefault_7_1", "RoutingDefault_7_1_2", "RoutingDefault_7_1_4", "TimecodeFramerateDefault" })
-            deleteProductValue (name);
+            deleteProductValue (zu::test::testProduct(), name);
     }
 };
 

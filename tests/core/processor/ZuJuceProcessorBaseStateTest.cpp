@@ -129,7 +129,7 @@ juce::String textOf (const juce::MemoryBlock& block)
 
 void removeStoredMapVersions()
 {
-    deleteProductValue ("PersistentParamMapVersion");
+    deleteProductValue (zu::test::testProduct(), "PersistentParamMapVersion");
 }
 
 class ZuJuceProcessorBaseStateTest : public ::testing::Test
@@ -223,7 +223,7 @@ TEST_F (ZuJuceProcessorBaseStateTest, EveryProgramRoundTripsAndPersistentValuesS
     restored->productData = restored->receivedData;
     EXPECT_EQ (asString (stateOf (*restored)), asString (saved)) << "what is loaded is saved again unchanged";
     EXPECT_EQ (log.count ("ERROR: "), 0) << log.lines.joinIntoString ("\n");
-    deleteProductValue ("DummyPersistent");
+    deleteProductValue (zu::test::testProduct(), "DummyPersistent");
 }
 
 TEST_F (ZuJuceProcessorBaseStateTest, ASavedProgramIsRestoredIntoProgramZero)
@@ -518,7 +518,7 @@ TEST_F (ZuJuceProcessorBaseStateTest, DefaultsInTheSettingsStore)
     const char* names[] = { "Channel Routing", "Timecode Frame Rate", "Mapped Param Version", "Bypass", "Audio Thru", "Audio Gain" };
     auto removeAll = [&] {
         for (auto name : names)
-            deleteProductValue (juce::String ("ZJDEFAULT ") + name);
+            deleteProductValue (zu::test::testProduct(), juce::String ("ZJDEFAULT ") + name);
     };
     removeAll();
 
@@ -527,11 +527,11 @@ TEST_F (ZuJuceProcessorBaseStateTest, DefaultsInTheSettingsStore)
     EXPECT_FALSE (p->loadDefaultPreset());
 
     // -1e8 counts as absent.
-    writeProductFloat ("ZJDEFAULT Audio Thru", -1.0e8f);
+    writeProductFloat (zu::test::testProduct(), "ZJDEFAULT Audio Thru", -1.0e8f);
     EXPECT_FALSE (p->hasOldRegistryDefaults());
     EXPECT_FALSE (p->loadDefaultPreset());
 
-    writeProductFloat ("ZJDEFAULT Audio Gain", 0.3f);
+    writeProductFloat (zu::test::testProduct(), "ZJDEFAULT Audio Gain", 0.3f);
     EXPECT_TRUE (p->hasOldRegistryDefaults());
     p->setParam (audioThruId, 1.0f);
     EXPECT_TRUE (p->loadDefaultPreset());
@@ -542,13 +542,13 @@ TEST_F (ZuJuceProcessorBaseStateTest, DefaultsInTheSettingsStore)
     p->setParam (gainId, 0.75f);
     p->saveAsDefault();
     juce::MemoryBlock stored;
-    ASSERT_TRUE (readProductValueRaw ("ZJDEFAULT Audio Gain", stored));
+    ASSERT_TRUE (readProductValueRaw (zu::test::testProduct(), "ZJDEFAULT Audio Gain", stored));
     ASSERT_EQ (stored.getSize(), 4u);
     float gain = 0.0f;
     std::memcpy (&gain, stored.getData(), 4);
     EXPECT_EQ (gain, 0.75f);
     for (auto name : names)
-        EXPECT_TRUE (readProductValueRaw (juce::String ("ZJDEFAULT ") + name, stored)) << name;
+        EXPECT_TRUE (readProductValueRaw (zu::test::testProduct(), juce::String ("ZJDEFAULT ") + name, stored)) << name;
 
     auto fresh = makeStarted();
     EXPECT_TRUE (fresh->loadDefaultPreset());
@@ -558,7 +558,7 @@ TEST_F (ZuJuceProcessorBaseStateTest, DefaultsInTheSettingsStore)
     p->deleteOldRegistryDefaults();
     EXPECT_FALSE (p->hasOldRegistryDefaults());
     for (auto name : names)
-        EXPECT_FALSE (readProductValueRaw (juce::String ("ZJDEFAULT ") + name, stored)) << name;
+        EXPECT_FALSE (readProductValueRaw (zu::test::testProduct(), juce::String ("ZJDEFAULT ") + name, stored)) << name;
     removeAll();
 }
 
@@ -574,9 +574,9 @@ public:
 
 TEST_F (ZuJuceProcessorBaseStateTest, StoredDefaultsAreTheDefaultsFromConstructionAndStartUpClearsTheHistory)
 {
-    writeProductFloat ("ZJDEFAULT Audio Gain", 0.8f);
+    writeProductFloat (zu::test::testProduct(), "ZJDEFAULT Audio Gain", 0.8f);
     auto p = std::make_unique<ConstructedProcessor>();
-    deleteProductValue ("ZJDEFAULT Audio Gain");
+    deleteProductValue (zu::test::testProduct(), "ZJDEFAULT Audio Gain");
 
     // Before the instance starts: a host that lists the parameters now sees the user's default.
     EXPECT_EQ (p->getParameters()[gainId]->getDefaultValue(), 0.8f);
@@ -735,8 +735,8 @@ TEST_F (ZuJuceProcessorBaseStateTest, WithPresetFilesTheStateKeepsThePresetLocat
 
 TEST_F (ZuJuceProcessorBaseStateTest, WithPresetFilesTheDefaultNamesItsPreset)
 {
-    writeProductString ("ZJDEFAULT_PRESET_FOLDER", "Factory");
-    writeProductString ("ZJDEFAULT_PRESET_FILE", "Warm");
+    writeProductString (zu::test::testProduct(), "ZJDEFAULT_PRESET_FOLDER", "Factory");
+    writeProductString (zu::test::testProduct(), "ZJDEFAULT_PRESET_FILE", "Warm");
 
     auto p = std::make_unique<PresetFileProcessor>();
     p->loadDefaultPreset();
@@ -747,6 +747,6 @@ TEST_F (ZuJuceProcessorBaseStateTest, WithPresetFilesTheDefaultNamesItsPreset)
     plain->loadDefaultPreset();
     EXPECT_EQ (plain->getProgramName (0), "");
 
-    deleteProductValue ("ZJDEFAULT_PRESET_FOLDER");
-    deleteProductValue ("ZJDEFAULT_PRESET_FILE");
+    deleteProductValue (zu::test::testProduct(), "ZJDEFAULT_PRESET_FOLDER");
+    deleteProductValue (zu::test::testProduct(), "ZJDEFAULT_PRESET_FILE");
 }

@@ -123,28 +123,28 @@ TEST_F (ZuJuceProcessorBaseTest, OutOfRangeValuesClampAndRecordNoEmptyUndoStep)
 
 TEST_F (ZuJuceProcessorBaseTest, PersistentValuesAreClampedAndWrittenOnceToTheSettingsStore)
 {
-    deleteProductValue ("DummyPersistent");
+    deleteProductValue (zu::test::testProduct(), "DummyPersistent");
 
     processor.applyParameterValue (9009, 1.7f, false);
     EXPECT_EQ (processor.getParameterRecord (9009).value, 1.0f);
 
     juce::MemoryBlock stored;
-    ASSERT_TRUE (readProductValueRaw ("DummyPersistent", stored));
+    ASSERT_TRUE (readProductValueRaw (zu::test::testProduct(), "DummyPersistent", stored));
     ASSERT_EQ (stored.getSize(), 4u);
     float value = 0.0f;
     std::memcpy (&value, stored.getData(), 4);
     EXPECT_EQ (value, 1.0f);
 
     // The same value again writes nothing: a value removed behind its back stays removed.
-    deleteProductValue ("DummyPersistent");
+    deleteProductValue (zu::test::testProduct(), "DummyPersistent");
     processor.applyParameterValue (9009, 1.0f, false);
-    EXPECT_FALSE (readProductValueRaw ("DummyPersistent", stored));
+    EXPECT_FALSE (readProductValueRaw (zu::test::testProduct(), "DummyPersistent", stored));
 
     // A new instance starts from the stored value.
     processor.applyParameterValue (9009, 0.25f, false);
     auto second = std::make_unique<ZuTestProcessor>();
     EXPECT_EQ (second->getParameterRecord (9009).value, 0.25f);
-    deleteProductValue ("DummyPersistent");
+    deleteProductValue (zu::test::testProduct(), "DummyPersistent");
 }
 
 TEST (ZuChoiceIndexTest, DecodesTheStoredIndex)
@@ -172,7 +172,7 @@ TEST_F (ZuJuceProcessorBaseTest, MovingRoutingRemembersItPerChannelCount)
         SCOPED_TRACE (c.channels);
         // The choices persist: each case starts from an empty store.
         for (auto name : remembered)
-            deleteProductValue (name);
+            deleteProductValue (zu::test::testProduct(), name);
 
         // Processors are big (96 program snapshots): hosts and tests keep them on the heap.
         auto p = std::make_unique<ZuTestProcessor>();
@@ -190,13 +190,13 @@ TEST_F (ZuJuceProcessorBaseTest, MovingRoutingRemembersItPerChannelCount)
 
     // Without the user's hand on the control nothing is remembered.
     for (auto name : remembered)
-        deleteProductValue (name);
+        deleteProductValue (zu::test::testProduct(), name);
     auto untouched = std::make_unique<ZuTestProcessor>();
     untouched->setParam (0, 0.052f);
     EXPECT_EQ (untouched->getParameterRecord (9000).value, 0.1f);
 
     for (auto name : remembered)
-        deleteProductValue (name);
+        deleteProductValue (zu::test::testProduct(), name);
 }
 
 TEST_F (ZuJuceProcessorBaseTest, UndoAndRedoCommandsActOnlyAtOne)

@@ -1,4 +1,5 @@
 #include <core/system/ZuInstallPaths.h>
+#include "ZuTestProduct.h"
 #include <core/system/ZuRegistry.h>
 
 #include <gtest/gtest.h>
@@ -24,14 +25,14 @@ TEST (ZuInstallPathsTest, PathsFollowTheRecordedInstallFolder)
 
         if (c.installFolder != nullptr)
         {
-            ASSERT_TRUE (writeProductString ("Install Folder", c.installFolder));
+            ASSERT_TRUE (writeProductString (zu::test::testProduct(), "Install Folder", c.installFolder));
         }
         else
         {
-            ASSERT_EQ (deleteProductValue ("Install Folder"), 1);
+            ASSERT_EQ (deleteProductValue (zu::test::testProduct(), "Install Folder"), 1);
         }
 
-        EXPECT_EQ (getManualPath(), c.manual);
-        EXPECT_EQ (getInstallSubfolder ("Presets"), c.presets);
+        EXPECT_EQ (getManualPath (zu::test::testProduct()), c.manual);
+        EXPECT_EQ (getInstallSubfolder (zu::test::testProduct(), "Presets"), c.presets);
     }
 }

@@ -1,4 +1,4 @@
-#include <core/product/ZuProductServices.h>
+#include "ZuTestProduct.h"
 #include <core/system/ZuRegistry.h>
 #include <zu_platform/ZuSettingsStore.h>
 
@@ -23,16 +23,16 @@ void writeMachineOnly (const juce::String& key, const juce::String& name, std::v
 
 TEST (ZuRegistryTest, ProductFloatIsFourLittleEndianBytes)
 {
-    ASSERT_TRUE (writeProductFloat ("Gain", 0.7f));
+    ASSERT_TRUE (writeProductFloat (zu::test::testProduct(), "Gain", 0.7f));
 
     juce::MemoryBlock data;
-    ASSERT_TRUE (readProductValueRaw ("Gain", data));
+    ASSERT_TRUE (readProductValueRaw (zu::test::testProduct(), "Gain", data));
     EXPECT_EQ (bytesOf (data), (std::vector<juce::uint8> { 0x33, 0x33, 0x33, 0x3F }));
 
     float back = 0.0f;
     std::memcpy (&back, data.getData(), 4);
     EXPECT_EQ (back, 0.7f);
-    EXPECT_EQ (getProductRegistryKey(), "Tovian Audio\\ZuTest_1");
+    EXPECT_EQ (getProductRegistryKey (zu::test::testProduct()), "Tovian Audio\\ZuTest_1");
 }
 
 TEST (ZuRegistryTest, ReadsFallBackToTheMachineHive)
@@ -52,23 +52,23 @@ TEST (ZuRegistryTest, ReadsFallBackToTheMachineHive)
 
 TEST (ZuRegistryTest, NamesIgnoreCase)
 {
-    ASSERT_TRUE (writeProductString ("ZJDEFAULT_PRESET_FILE", "My Preset"));
+    ASSERT_TRUE (writeProductString (zu::test::testProduct(), "ZJDEFAULT_PRESET_FILE", "My Preset"));
     EXPECT_EQ (readRegistryString ("TOVIAN AUDIO\\zutest_1", "zjdefault_preset_file"), "My Preset");
 }
 
 TEST (ZuRegistryTest, StringsStopAtTheFirstZeroAndKeepUtf8)
 {
-    ASSERT_TRUE (writeProductString ("Name", juce::String::fromUTF8 ("Caf\xc3\xa9")));
-    EXPECT_EQ (readProductString ("Name"), juce::String::fromUTF8 ("Caf\xc3\xa9"));
+    ASSERT_TRUE (writeProductString (zu::test::testProduct(), "Name", juce::String::fromUTF8 ("Caf\xc3\xa9")));
+    EXPECT_EQ (readProductString (zu::test::testProduct(), "Name"), juce::String::fromUTF8 ("Caf\xc3\xa9"));
 
     juce::MemoryBlock raw;
-    ASSERT_TRUE (readProductValueRaw ("Name", raw));
+    ASSERT_TRUE (readProductValueRaw (zu::test::testProduct(), "Name", raw));
     EXPECT_EQ (raw.getSize(), 6u) << "UTF-8 bytes and one terminating zero";
 
     const char embedded[] = { 'a', 'b', 0, 'c', 'd' };
-    ASSERT_TRUE (writeRegistryValue (getProductRegistryKey(), "Embedded", embedded, 5, ZuRegistryType::string));
-    EXPECT_EQ (readProductString ("Embedded"), "ab");
-    EXPECT_EQ (readProductString ("Missing"), "");
+    ASSERT_TRUE (writeRegistryValue (getProductRegistryKey (zu::test::testProduct()), "Embedded", embedded, 5, ZuRegistryType::string));
+    EXPECT_EQ (readProductString (zu::test::testProduct(), "Embedded"), "ab");
+    EXPECT_EQ (readProductString (zu::test::testProduct(), "Missing"), "");
     EXPECT_EQ (readCompanySettingString ("Missing"), "");
 }
 
@@ -119,11 +119,11 @@ TEST (ZuRegistryTest, ValuesLongerThanTheReadLimitAreNotRead)
 TEST (ZuRegistryTest, DeleteCodes)
 {
     // Written to both hives (the test's machine hive is writable).
-    ASSERT_TRUE (writeProductFloat ("ToDelete", 1.0f));
-    EXPECT_EQ (deleteProductValue ("ToDelete"), 1);
+    ASSERT_TRUE (writeProductFloat (zu::test::testProduct(), "ToDelete", 1.0f));
+    EXPECT_EQ (deleteProductValue (zu::test::testProduct(), "ToDelete"), 1);
     juce::MemoryBlock data;
-    EXPECT_FALSE (readProductValueRaw ("ToDelete", data)) << "gone from both hives";
-    EXPECT_EQ (deleteProductValue ("ToDelete"), 1) << "a value that is not there counts as deleted";
+    EXPECT_FALSE (readProductValueRaw (zu::test::testProduct(), "ToDelete", data)) << "gone from both hives";
+    EXPECT_EQ (deleteProductValue (zu::test::testProduct(), "ToDelete"), 1) << "a value that is not there counts as deleted";
 
     EXPECT_EQ (deleteRegistryValue ("", "x"), 0);
     EXPECT_EQ (deleteRegistryValue ("Tovian Audio\\NoSuchKey", "x"), -1);
@@ -182,30 +182,30 @@ TEST (ZuRegistryTest, RoundTripsOfEveryKind)
     ASSERT_TRUE (writeRegistryString ("Tovian Audio", "ISVENUEVERSION", "1"));
     EXPECT_EQ (readCompanySettingString ("ISVENUEVERSION"), "1");
 
-    ASSERT_TRUE (writeProductString ("Empty", ""));
+    ASSERT_TRUE (writeProductString (zu::test::testProduct(), "Empty", ""));
     juce::MemoryBlock raw;
-    ASSERT_TRUE (readProductValueRaw ("Empty", raw));
+    ASSERT_TRUE (readProductValueRaw (zu::test::testProduct(), "Empty", raw));
     EXPECT_EQ (raw.getSize(), 1u) << "just the terminating zero";
-    EXPECT_EQ (readProductString ("Empty"), "");
+    EXPECT_EQ (readProductString (zu::test::testProduct(), "Empty"), "");
 
     // Overwriting a value replaces its bytes and size entirely.
-    ASSERT_TRUE (writeProductString ("Changing", "a longer text"));
-    ASSERT_TRUE (writeProductFloat ("Changing", 0.25f));
-    ASSERT_TRUE (readProductValueRaw ("Changing", raw));
+    ASSERT_TRUE (writeProductString (zu::test::testProduct(), "Changing", "a longer text"));
+    ASSERT_TRUE (writeProductFloat (zu::test::testProduct(), "Changing", 0.25f));
+    ASSERT_TRUE (readProductValueRaw (zu::test::testProduct(), "Changing", raw));
     EXPECT_EQ (bytesOf (raw), (std::vector<juce::uint8> { 0x00, 0x00, 0x80, 0x3e }));
 
     for (auto* name : { "Signed", "ISVENUEVERSION" })
         EXPECT_EQ (deleteRegistryValue ("Tovian Audio", name), 1);
     for (auto* name : { "Empty", "Changing" })
-        EXPECT_EQ (deleteProductValue (name), 1);
+        EXPECT_EQ (deleteProductValue (zu::test::testProduct(), name), 1);
 }
 
 TEST (ZuRegistryTest, ConcurrentReadsEachGetTheirOwnValue)
 {
     // Reads on several threads at once must never see each other's data.
     const juce::String shortText ("short"), longText (juce::String::repeatedString ("long value ", 100));
-    ASSERT_TRUE (writeProductString ("ShortText", shortText));
-    ASSERT_TRUE (writeProductString ("LongText", longText));
+    ASSERT_TRUE (writeProductString (zu::test::testProduct(), "ShortText", shortText));
+    ASSERT_TRUE (writeProductString (zu::test::testProduct(), "LongText", longText));
 
     std::atomic<int> wrong { 0 };
     std::vector<std::thread> threads;
@@ -214,7 +214,7 @@ TEST (ZuRegistryTest, ConcurrentReadsEachGetTheirOwnValue)
             for (int i = 0; i < 100; ++i)
             {
                 const bool readShort = ((i + t) % 2) == 0;
-                const auto text = readProductString (readShort ? "ShortText" : "LongText");
+                const auto text = readProductString (zu::test::testProduct(), readShort ? "ShortText" : "LongText");
                 if (text != (readShort ? shortText : longText))
                     ++wrong;
             }
@@ -224,6 +224,6 @@ TEST (ZuRegistryTest, ConcurrentReadsEachGetTheirOwnValue)
         thread.join();
 
     EXPECT_EQ (wrong.load(), 0);
-    EXPECT_EQ (deleteProductValue ("ShortText"), 1);
-    EXPECT_EQ (deleteProductValue ("LongText"), 1);
+    EXPECT_EQ (deleteProductValue (zu::test::testProduct(), "ShortText"), 1);
+    EXPECT_EQ (deleteProductValue (zu::test::testProduct(), "LongText"), 1);
 }

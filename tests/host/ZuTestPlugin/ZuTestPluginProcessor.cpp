@@ -3,6 +3,7 @@
 #include <core/layouts/ZuRoutingLayouts.h>
 
 ZuTestPluginProcessor::ZuTestPluginProcessor()
+    : ZuTestProcessor (getZuTestPluginProductInfo())
 {
     setLatencySamples (latencySamples);
 }

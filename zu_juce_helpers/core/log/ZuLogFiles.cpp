@@ -1,6 +1,6 @@
 #include "core/log/ZuLogFiles.h"
 #include "core/system/ZuHost.h"
-#include "core/product/ZuProductServices.h"
+#include "core/product/ZuProductInfo.h"
 #include "core/system/ZuRegistry.h"
 #include "core/processor/ZuWrapperType.h"
 
@@ -75,7 +75,7 @@ void reportIfMissing (const juce::File& file, const char* what)
 } // namespace
 
 //==============================================================================
-void openProcessLog (int wrapperTypeNumber)
+void openProcessLog (const ZuProductInfo& product, int wrapperTypeNumber)
 {
     auto& log = processLog();
     const std::lock_guard<std::mutex> sl (log.lock);
@@ -85,7 +85,7 @@ void openProcessLog (int wrapperTypeNumber)
 
     if (log.logger == nullptr)
     {
-        log.logger.reset (juce::FileLogger::createDefaultAppLogger (companyFolderName, "ZuLog.log", makeProcessLogHeader (wrapperTypeNumber)));
+        log.logger.reset (juce::FileLogger::createDefaultAppLogger (companyFolderName, "ZuLog.log", makeProcessLogHeader (product, wrapperTypeNumber)));
         reportIfMissing (log.logger->getLogFile(), "process log");
     }
 
@@ -123,10 +123,10 @@ juce::File getProcessLogFile()
     return juce::FileLogger::getSystemLogFileFolder().getChildFile (companyFolderName).getChildFile ("ZuLog.log");
 }
 
-juce::String makeProcessLogHeader (int wrapperTypeNumber)
+juce::String makeProcessLogHeader (const ZuProductInfo& product, int wrapperTypeNumber)
 {
     juce::String header;
-    header << getProductName() << " v" << getProductVersion() << " " << zu::wrapperTypeText (wrapperTypeNumber)
+    header << product.name << " v" << product.version << " " << zu::wrapperTypeText (wrapperTypeNumber)
            << " " << systemText()
 #if JUCE_DEBUG
            << " DEBUG"
@@ -142,18 +142,18 @@ juce::String makeProcessLogHeader (int wrapperTypeNumber)
 }
 
 //==============================================================================
-bool isSupportLogRequested()
+bool isSupportLogRequested (const ZuProductInfo& product)
 {
-    const auto value = readProductFloat ("ExportSupport");
+    const auto value = readProductFloat (product, "ExportSupport");
     return value.has_value() && *value > 0.0f;
 }
 
-std::unique_ptr<juce::FileLogger> openSupportLog()
+std::unique_ptr<juce::FileLogger> openSupportLog (const ZuProductInfo& product)
 {
-    if (! isSupportLogRequested())
+    if (! isSupportLogRequested (product))
         return nullptr;
 
-    auto logger = std::make_unique<juce::FileLogger> (getSupportLogFile(), "ZuSupportLog");
+    auto logger = std::make_unique<juce::FileLogger> (getSupportLogFile (product), "ZuSupportLog");
     reportIfMissing (logger->getLogFile(), "support log");
 
     // Written straight to the support log: swapping JUCE's current logger
@@ -162,11 +162,11 @@ std::unique_ptr<juce::FileLogger> openSupportLog()
     return logger;
 }
 
-juce::File getSupportLogFile()
+juce::File getSupportLogFile (const ZuProductInfo& product)
 {
     return juce::File (zu::platform::documentsFolder())
         .getChildFile (companyFolderName)
-        .getChildFile (getProductName())
+        .getChildFile (product.name)
         .getChildFile ("ZuSupportLog.log");
 }
 

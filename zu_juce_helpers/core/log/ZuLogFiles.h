@@ -4,6 +4,8 @@
 
 #include <memory>
 
+struct ZuProductInfo;
+
 /** The plug-in's log files.
 
     The process log "ZuLog.log" (in "Tovian Audio" under the user's application
@@ -24,9 +26,9 @@
 
 //==============================================================================
 /** Processor constructor: counts one more live processor; the first one opens the
-    process log with its header and installs it as JUCE's current logger.
+    process log with its header (naming its product) and installs it as JUCE's current logger.
     @param wrapperTypeNumber the wrapper's number in this system's numbering (ZuWrapperType.h) */
-void openProcessLog (int wrapperTypeNumber);
+void openProcessLog (const ZuProductInfo& product, int wrapperTypeNumber);
 
 /** Processor destructor: counts one live processor less; the last one clears JUCE's
     current logger (when it is still the process log) and deletes the process log. */
@@ -40,19 +42,19 @@ juce::File getProcessLogFile();
 
 /** The process log's header: product, version, wrapper type, system, build type,
     architecture, host, machine and build time, on one line. */
-juce::String makeProcessLogHeader (int wrapperTypeNumber);
+juce::String makeProcessLogHeader (const ZuProductInfo& product, int wrapperTypeNumber);
 
 //==============================================================================
 /** Processor constructor, before openProcessLog: the support log when the product
     setting "ExportSupport" holds a 4-byte float above 0, with its tag line already
     written; nullptr otherwise. The processor owns it until its destructor. */
-std::unique_ptr<juce::FileLogger> openSupportLog();
+std::unique_ptr<juce::FileLogger> openSupportLog (const ZuProductInfo& product);
 
 /** True when the product setting "ExportSupport" holds 4 bytes whose float is above 0. */
-bool isSupportLogRequested();
+bool isSupportLogRequested (const ZuProductInfo& product);
 
 /** The support log's file: documents / "Tovian Audio" / product name / "ZuSupportLog.log". */
-juce::File getSupportLogFile();
+juce::File getSupportLogFile (const ZuProductInfo& product);
 
 /** The support tag: 160 bytes of lower-case letters that carry, at a random place,
     toHex2 (name length) + "-" + the machine name; in JUCE's base64 form

@@ -2,7 +2,6 @@
 
 #include "core/processor/ZuJuceProcessorBase.h"
 #include "core/presets/ZuPresetFolders.h"
-#include "core/product/ZuProductServices.h"
 #include "core/text/ZuSafeXml.h"
 
 #include <algorithm>
@@ -297,8 +296,8 @@ bool ZuJucePreset::writeFile()
     }
 
     juce::XmlElement root (rootTag);
-    root.setAttribute ("RegistryPath", getProductKey());
-    root.setAttribute ("Version", getProductVersion());
+    root.setAttribute ("RegistryPath", processor.getProductInfo().key);
+    root.setAttribute ("Version", processor.getProductInfo().version);
     root.setAttribute ("FileVersion", processor.getParamMapVersion());
 
     auto* parameters = root.createNewChildElement ("Parameters");

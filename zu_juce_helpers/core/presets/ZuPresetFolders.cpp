@@ -4,7 +4,7 @@
 #include "core/system/ZuInstallPaths.h"
 
 #include "core/processor/ZuJuceProcessorBase.h"
-#include "core/product/ZuProductServices.h"
+#include "core/product/ZuProductInfo.h"
 #include "core/system/ZuRegistry.h"
 
 #include <zu_platform/ZuSpecialFolders.h>
@@ -18,13 +18,19 @@ juce::File adjusted (ZuJuceProcessorBase* processor, const juce::File& folder)
     return processor != nullptr ? processor->adjustPresetFolder (folder) : folder;
 }
 
+/** The processor's product; the process's without a processor. */
+const ZuProductInfo& productOf (ZuJuceProcessorBase* processor)
+{
+    return processor != nullptr ? processor->getProductInfo() : zu::getProcessProduct();
+}
+
 /** Application data / "Tovian Audio" / "Presets" / product key. */
-juce::File presetsInApplicationData()
+juce::File presetsInApplicationData (const ZuProductInfo& product)
 {
     return juce::File (juce::String (zu::platform::applicationDataFolder()))
         .getChildFile ("Tovian Audio")
         .getChildFile ("Presets")
-        .getChildFile (getProductKey());
+        .getChildFile (product.key);
 }
 
 /** The folder of a preset folder name: under the factory root when the name
@@ -89,17 +95,17 @@ bool isFactoryPresetFolder (const juce::String& folderName)
 //==============================================================================
 juce::File getUserPresetFolder (ZuJuceProcessorBase* processor)
 {
-    return adjusted (processor, presetsInApplicationData());
+    return adjusted (processor, presetsInApplicationData (productOf (processor)));
 }
 
 juce::File getFactoryPresetFolder (ZuJuceProcessorBase* processor)
 {
-    const auto path = getInstallSubfolder ("Presets");
+    const auto path = getInstallSubfolder (productOf (processor), "Presets");
 
     // No install folder recorded (or one that is not an absolute path here):
     // the user root's place, without the hook.
     if (path == juce::String::charToString (zu::platform::pathSeparator) + "Presets" || ! juce::File::isAbsolutePath (path))
-        return adjusted (processor, presetsInApplicationData());
+        return adjusted (processor, presetsInApplicationData (productOf (processor)));
 
     return adjusted (processor, juce::File (path));
 }

@@ -36,11 +36,12 @@ juce::Array<FactoryPresetFolder>& getFactoryPresetFolders();
 bool isFactoryPresetFolder (const juce::String& folderName);
 
 //==============================================================================
-/** The user root; processor may be null (then no hook). */
+/** The user root; processor may be null (then no hook, and the process's product). */
 juce::File getUserPresetFolder (ZuJuceProcessorBase* processor);
 
 /** The factory root: the install folder's "Presets", or the user root's place
-    when no (absolute) install folder is recorded; processor may be null. */
+    when no (absolute) install folder is recorded; processor may be null
+    (then no hook, and the process's product). */
 juce::File getFactoryPresetFolder (ZuJuceProcessorBase* processor);
 
 /** A folder under a root: the root itself for the empty name, the escaped

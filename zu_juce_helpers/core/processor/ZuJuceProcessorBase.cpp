@@ -4,7 +4,6 @@
 #include "core/processor/ZuJuceHostParameter.h"
 #include "core/processor/ZuJuceUndoableAction.h"
 #include "core/log/ZuLogFiles.h"
-#include "core/product/ZuProductServices.h"
 #include "core/system/ZuRegistry.h"
 #include "core/processor/ZuWrapperType.h"
 
@@ -19,10 +18,11 @@ void debugOutput (const juce::String& text)
 } // namespace
 
 //==============================================================================
-ZuJuceProcessorBase::ZuJuceProcessorBase (const ZuClock& clock)
+ZuJuceProcessorBase::ZuJuceProcessorBase (const ZuProductInfo& product, const ZuClock& clock)
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input1", canonicalLayout (2).toAudioChannelSet(), true)
                                 .withOutput ("Output1", canonicalLayout (2).toAudioChannelSet(), true)),
+      m_product (product),
       m_clock (clock),
       m_profiler (clock)
 {
@@ -36,6 +36,7 @@ ZuJuceProcessorBase::ZuJuceProcessorBase (const ZuClock& clock)
     m_loadedValues.reset();
     m_dummyRecord.reset();
 
+    zu::adoptProcessProduct (m_product);
     getHostTypeOnce();
     m_wrapperTypeNumber = zu::wrapperTypeNumberFromJuce (wrapperType);
     m_wrapperTypeText = zu::wrapperTypeText (m_wrapperTypeNumber);
@@ -45,10 +46,10 @@ ZuJuceProcessorBase::ZuJuceProcessorBase (const ZuClock& clock)
     m_latencyDelay.setNumChannels (getNumChannels());
     m_latencyDelay.setDelay (getLatencySamples());
 
-    m_supportLogger = openSupportLog();
-    openProcessLog (m_wrapperTypeNumber);
+    m_supportLogger = openSupportLog (m_product);
+    openProcessLog (m_product, m_wrapperTypeNumber);
 
-    const auto persistentVersion = readProductFloat ("PersistentParamMapVersion");
+    const auto persistentVersion = readProductFloat (m_product, "PersistentParamMapVersion");
     m_persistentMapVersionSeen = persistentVersion.has_value() && *persistentVersion != 1.0f;
 }
 
@@ -120,7 +121,7 @@ void ZuJuceProcessorBase::initPersistentParameter (const juce::String& registryV
 {
     auto& record = getParameterRecord (id);
     record.defaultValue = defaultValue;
-    record.value = readProductFloat (registryValueName).value_or (defaultValue);
+    record.value = readProductFloat (m_product, registryValueName).value_or (defaultValue);
 }
 
 void ZuJuceProcessorBase::initTransientParameter (const juce::String& name, int id, float defaultValue)
@@ -213,7 +214,7 @@ void ZuJuceProcessorBase::applyParameterValue (int id, float value, bool notifyH
 
     const bool isPersistent = id >= ZJ_PERSISTENT_PARAM_BASE && id < ZJ_PERSISTENT_PARAM_BASE + m_numPersistentParameters;
     if (isPersistent && record.value != clamped)
-        writeProductFloat (getParamIdString (id), clamped);
+        writeProductFloat (m_product, getParamIdString (id), clamped);
 
     record.previous = record.value;
     record.value = clamped;
@@ -235,8 +236,8 @@ void ZuJuceProcessorBase::applyParameterValue (int id, float value, bool notifyH
 
 void ZuJuceProcessorBase::handleParameterChange (int id)
 {
-    static const int routingId = getRoutingId();
-    static const int resetToPresetId = getResetToPresetId();
+    const int routingId = getRoutingId();
+    const int resetToPresetId = getResetToPresetId();
 
     if (id == routingId && getParameterRecord (id).gesture != 0)
     {
@@ -272,13 +273,14 @@ void ZuJuceProcessorBase::setParam (int id, float value, bool force)
 
     beginParameterGesture (id);
 
-    // Each product answers the same ids in every instance, so fetch them once.
-    static const int undoId = getUndoId();
-    static const int redoId = getRedoId();
-    static const int abId = getABId();
-    static const int aToBId = getAtoBId();
-    static const int presetNextId = getPresetNextId();
-    static const int presetPrevId = getPresetPrevId();
+    // Asked of this processor each time, never kept for the process: another
+    // product in the same program may answer other ids.
+    const int undoId = getUndoId();
+    const int redoId = getRedoId();
+    const int abId = getABId();
+    const int aToBId = getAtoBId();
+    const int presetNextId = getPresetNextId();
+    const int presetPrevId = getPresetPrevId();
 
     if (id == undoId || id == redoId)
     {
@@ -473,7 +475,7 @@ void ZuJuceProcessorBase::snapshotParameterValues (ZuJuceParamSnapshot& snapshot
 
 void ZuJuceProcessorBase::applyParameterValues (const ZuJuceParamSnapshot& snapshot, bool skipExcluded, bool force)
 {
-    static const int abId = getABId();
+    const int abId = getABId();
 
     for (int id = 0; id < getParameters().size(); ++id)
     {

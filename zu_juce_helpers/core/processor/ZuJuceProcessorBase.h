@@ -8,6 +8,7 @@
 #include "core/processor/ZuJuceParamValue.h"
 #include "core/presets/ZuJucePreset.h"
 #include "core/processor/ZuJuceProfiler.h"
+#include "core/product/ZuProductInfo.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -74,10 +75,17 @@ public:
     static constexpr float defaultChangeEpsilon = 1.0e-5f;
     static constexpr int maxSetRecursion = 256;
 
-    /** @param clock what the profiler and the CPU-load histogram measure with
-                     (tests pass their own); must outlive the processor. */
-    explicit ZuJuceProcessorBase (const ZuClock& clock = ZuClock::getDefault());
+    /** @param product the product this processor belongs to: its names,
+                       settings key and resources (logs, settings, presets);
+                       must outlive the processor. The first processor of a
+                       process also makes it the process's product.
+        @param clock   what the profiler and the CPU-load histogram measure with
+                       (tests pass their own); must outlive the processor. */
+    explicit ZuJuceProcessorBase (const ZuProductInfo& product, const ZuClock& clock = ZuClock::getDefault());
     ~ZuJuceProcessorBase() override;
+
+    /** The product given at construction. */
+    const ZuProductInfo& getProductInfo() const noexcept { return m_product; }
 
     // The delay line base has a reset() of its own; the processor's is JUCE's.
     using juce::AudioProcessor::reset;
@@ -455,6 +463,7 @@ private:
     void reportRecursion();
     static int vst3DeliveredRouting (int channels);
     static int getHostTypeOnce();
+
     void alignLatencyDelay();
 
     /** Sets the timecode type the play head last reported (timer, message thread). */
@@ -521,6 +530,7 @@ private:
     std::atomic<int> m_hostFrameRateType { -1 };
     int m_wrapperTypeNumber = 0;
     juce::String m_wrapperTypeText;
+    const ZuProductInfo& m_product;
     const ZuClock& m_clock;
     ZuJuceProfiler m_profiler;
     std::unique_ptr<juce::FileLogger> m_supportLogger;

@@ -4,7 +4,6 @@
 #include "core/processor/ZuJuceProcessorBase.h"
 
 #include "core/processor/ZuJuceHostParameter.h"
-#include "core/product/ZuProductServices.h"
 #include "core/system/ZuRegistry.h"
 #include "core/text/ZuSafeXml.h"
 
@@ -570,7 +569,7 @@ void ZuJuceProcessorBase::postNewerVersionWarning()
     if (warning.shown.exchange (true))
         return;
 
-    const juce::String message = "This session was saved with a newer version of " + getProductName()
+    const juce::String message = "This session was saved with a newer version of " + m_product.name
                                  + " than the one you have installed. "
                                  + "You may lose session data if saving out with this plugin. "
                                  + "Please update to the latest version.";
@@ -646,7 +645,7 @@ bool ZuJuceProcessorBase::loadDefaultPreset()
     bool applied = false;
     for (int id = 0; id < getParameters().size(); ++id)
     {
-        const auto value = readProductFloat (defaultValueName (*this, id));
+        const auto value = readProductFloat (m_product, defaultValueName (*this, id));
         if (value.has_value() && *value != absentRegistryDefault)
         {
             setParam (id, *value, false);
@@ -656,12 +655,12 @@ bool ZuJuceProcessorBase::loadDefaultPreset()
 
     if (m_usePresetFiles)
     {
-        const auto file = readProductString ("ZJDEFAULT_PRESET_FILE");
+        const auto file = readProductString (m_product, "ZJDEFAULT_PRESET_FILE");
         if (file.isNotEmpty())
         {
             changeProgramName (m_currentProgram, file);
             updateHostDisplay();
-            setPresetLocation (readProductString ("ZJDEFAULT_PRESET_FOLDER"), file);
+            setPresetLocation (readProductString (m_product, "ZJDEFAULT_PRESET_FOLDER"), file);
         }
         m_defaultProgramCount = 1;
     }
@@ -672,12 +671,12 @@ bool ZuJuceProcessorBase::loadDefaultPreset()
 void ZuJuceProcessorBase::saveAsDefault()
 {
     for (int id = 0; id < getParameters().size(); ++id)
-        writeProductFloat (defaultValueName (*this, id), getParameterRecord (id).value);
+        writeProductFloat (m_product, defaultValueName (*this, id), getParameterRecord (id).value);
 
     if (m_usePresetFiles)
     {
-        writeProductString ("ZJDEFAULT_PRESET_FOLDER", getPresetFolderName());
-        writeProductString ("ZJDEFAULT_PRESET_FILE", getPresetName());
+        writeProductString (m_product, "ZJDEFAULT_PRESET_FOLDER", getPresetFolderName());
+        writeProductString (m_product, "ZJDEFAULT_PRESET_FILE", getPresetName());
     }
 }
 
@@ -685,7 +684,7 @@ bool ZuJuceProcessorBase::hasOldRegistryDefaults()
 {
     for (int id = 0; id < getParameters().size(); ++id)
     {
-        const auto value = readProductFloat (defaultValueName (*this, id));
+        const auto value = readProductFloat (m_product, defaultValueName (*this, id));
         if (value.has_value() && *value != absentRegistryDefault)
             return true;
     }
@@ -695,5 +694,5 @@ bool ZuJuceProcessorBase::hasOldRegistryDefaults()
 void ZuJuceProcessorBase::deleteOldRegistryDefaults()
 {
     for (int id = 0; id < getParameters().size(); ++id)
-        deleteProductValue (defaultValueName (*this, id));
+        deleteProductValue (m_product, defaultValueName (*this, id));
 }

@@ -87,7 +87,7 @@ void startTransactionForSnapshotAction (ZuJuceProcessorBase& processor)
 
 void ZuJuceProcessorBase::toggleAB (float value)
 {
-    static const int abId = getABId();
+    const int abId = getABId();
 
     const juce::ScopedLock sl (m_undoLock);
     startTransactionForSnapshotAction (*this);
@@ -96,7 +96,7 @@ void ZuJuceProcessorBase::toggleAB (float value)
 
 void ZuJuceProcessorBase::copyAToB (float value)
 {
-    static const int aToBId = getAtoBId();
+    const int aToBId = getAtoBId();
 
     const juce::ScopedLock sl (m_undoLock);
     startTransactionForSnapshotAction (*this);

@@ -1,36 +1,21 @@
 #pragma once
 
-#include "core/processor/ZuWrapperType.h"
+#include "core/product/ZuProductInfo.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
-
-/** What each deliverable supplies to the framework: its identity and its
-    embedded resources. Every plug-in library defines these functions once
-    (its entry file); the framework only calls them. None takes arguments
-    unless stated, none fails, any thread may call them.
+/** The functions by which each deliverable names itself, for the host
+    wrappers (JUCE's createPluginFilter, the AAX registration) and the
+    product's own tests: each deliverable defines them once, as thin
+    definitions over its ZuProductInfo, in a services file beside its entry
+    file (never in the product library, so that a program may link two
+    products). The framework itself never calls them: it takes the
+    ZuProductInfo. None takes arguments unless stated, none fails, any thread
+    may call them.
 */
 
 /** Builds the product processor for a host wrapper and starts its 50 ms timer.
     @param wrapperType the wrapper's number in this system's numbering (1 VST,
                        2 VST3, 3 AU, 5 RTAS, 6 AAX); see ZuWrapperType.h */
 juce::AudioProcessor* createPlugInInstance (int wrapperType);
-
-/** What a product's createPlugInInstance does: builds ProcessorType as the
-    given wrapper's instance (JUCE's AudioProcessor reads the wrapper type from
-    a thread-local, put back to undefined afterwards) and starts its 50 ms timer. */
-template <typename ProcessorType>
-juce::AudioProcessor* createPlugInInstanceOfType (int wrapperType)
-{
-    struct WrapperTypeScope
-    {
-        explicit WrapperTypeScope (int type) { juce::AudioProcessor::setTypeOfNextNewPlugin (zu::juceWrapperTypeFromNumber (type)); }
-        ~WrapperTypeScope() { juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined); }
-    } scope (wrapperType);
-
-    auto processor = std::make_unique<ProcessorType>();
-    processor->startTimer (50);
-    return processor.release();
-}
 
 /** The product's internal name ("VornProcessor", "Brixel"): log header, support-log folder. */
 juce::String getProductName();
@@ -56,3 +41,19 @@ juce::String getProductFeedbackId();
 /** The product's embedded resource of that name: its bytes and size, or
     nullptr and size 0 (forwards to the product's BinaryData lookup). */
 const char* getProductNamedResource (const char* resourceNameUTF8, int& dataSizeInBytes);
+
+/** Defines the functions above, in a deliverable's services file, over its
+    product object: ZU_DEFINE_PRODUCT_SERVICES (getVornProductInfo()). */
+#define ZU_DEFINE_PRODUCT_SERVICES(productInfo)                                                                               \
+    juce::AudioProcessor* createPlugInInstance (int wrapperType) { return (productInfo).createPlugInInstance (wrapperType); } \
+    juce::String getProductName() { return (productInfo).name; }                                                              \
+    juce::String getProductVersion() { return (productInfo).version; }                                                        \
+    const juce::String& getProductKey() { return (productInfo).key; }                                                         \
+    juce::String getProductManualName() { return (productInfo).manualName; }                                                  \
+    juce::String getProductMenuName() { return (productInfo).menuName; }                                                      \
+    juce::String getProductUpdateCode() { return (productInfo).updateCode; }                                                  \
+    juce::String getProductFeedbackId() { return (productInfo).feedbackId; }                                                  \
+    const char* getProductNamedResource (const char* resourceNameUTF8, int& dataSizeInBytes)                                  \
+    {                                                                                                                         \
+        return (productInfo).getNamedResource (resourceNameUTF8, dataSizeInBytes);                                            \
+    }

@@ -1,11 +1,11 @@
 #include "core/system/ZuImageResources.h"
-#include "core/product/ZuProductServices.h"
+#include "core/product/ZuProductInfo.h"
 
 juce::Image loadImageResource (const juce::String& name)
 {
     int size = 0;
     const auto resourceName = name + "_png";
-    const char* data = getProductNamedResource (resourceName.toRawUTF8(), size);
+    const char* data = zu::getProcessProduct().getNamedResource (resourceName.toRawUTF8(), size);
 
     if (data == nullptr || size <= 0)
         return {};

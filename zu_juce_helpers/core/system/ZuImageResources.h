@@ -10,7 +10,7 @@
     pure and may run on any thread.
 */
 
-/** The embedded resource name + "_png" decoded; an invalid image when there is no such resource. */
+/** The process product's embedded resource name + "_png" decoded; an invalid image when there is no such resource. */
 juce::Image loadImageResource (const juce::String& name);
 
 /** Frame index of count equal frames stacked from the top: x 0, y index × (height ÷ count),

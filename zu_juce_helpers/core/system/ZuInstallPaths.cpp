@@ -1,13 +1,13 @@
 #include "core/system/ZuInstallPaths.h"
-#include "core/product/ZuProductServices.h"
+#include "core/product/ZuProductInfo.h"
 #include "core/system/ZuRegistry.h"
 
 namespace
 {
-juce::String installFolderWithSeparator()
+juce::String installFolderWithSeparator (const ZuProductInfo& product)
 {
     const auto separator = juce::File::getSeparatorString();
-    auto folder = readProductString ("Install Folder");
+    auto folder = readProductString (product, "Install Folder");
 
     // An installer may record the folder with or without a trailing separator.
     if (! folder.endsWith (separator))
@@ -17,12 +17,12 @@ juce::String installFolderWithSeparator()
 }
 } // namespace
 
-juce::String getManualPath()
+juce::String getManualPath (const ZuProductInfo& product)
 {
-    return installFolderWithSeparator() + getProductManualName() + " Manual.pdf";
+    return installFolderWithSeparator (product) + product.manualName + " Manual.pdf";
 }
 
-juce::String getInstallSubfolder (const juce::String& name)
+juce::String getInstallSubfolder (const ZuProductInfo& product, const juce::String& name)
 {
-    return installFolderWithSeparator() + name;
+    return installFolderWithSeparator (product) + name;
 }

@@ -1,5 +1,5 @@
 #include "core/system/ZuRegistry.h"
-#include "core/product/ZuProductServices.h"
+#include "core/product/ZuProductInfo.h"
 #include "core/text/ZuUtf8.h"
 
 #include <zu_platform/ZuSettingsStore.h>
@@ -133,20 +133,20 @@ const juce::String& getCompanyRegistryKey()
     return key;
 }
 
-juce::String getProductRegistryKey()
+juce::String getProductRegistryKey (const ZuProductInfo& product)
 {
-    return getCompanyRegistryKey() + "\\" + getProductKey();
+    return getCompanyRegistryKey() + "\\" + product.key;
 }
 
-bool readProductValueRaw (const juce::String& valueName, juce::MemoryBlock& data)
+bool readProductValueRaw (const ZuProductInfo& product, const juce::String& valueName, juce::MemoryBlock& data)
 {
-    return readRegistryRaw (getProductRegistryKey(), valueName, data);
+    return readRegistryRaw (getProductRegistryKey (product), valueName, data);
 }
 
-std::optional<float> readProductFloat (const juce::String& valueName)
+std::optional<float> readProductFloat (const ZuProductInfo& product, const juce::String& valueName)
 {
     juce::MemoryBlock data;
-    if (! readProductValueRaw (valueName, data) || data.getSize() != 4)
+    if (! readProductValueRaw (product, valueName, data) || data.getSize() != 4)
         return std::nullopt;
 
     const auto bits = juce::ByteOrder::littleEndianInt (data.getData());
@@ -155,26 +155,26 @@ std::optional<float> readProductFloat (const juce::String& valueName)
     return value;
 }
 
-juce::String readProductString (const juce::String& valueName)
+juce::String readProductString (const ZuProductInfo& product, const juce::String& valueName)
 {
-    return readRegistryString (getProductRegistryKey(), valueName);
+    return readRegistryString (getProductRegistryKey (product), valueName);
 }
 
-bool writeProductFloat (const juce::String& valueName, float value)
+bool writeProductFloat (const ZuProductInfo& product, const juce::String& valueName, float value)
 {
-    return writeRegistryFloat (getProductRegistryKey(), valueName, value);
+    return writeRegistryFloat (getProductRegistryKey (product), valueName, value);
 }
 
-bool writeProductString (const juce::String& valueName, const juce::String& text)
+bool writeProductString (const ZuProductInfo& product, const juce::String& valueName, const juce::String& text)
 {
-    return writeRegistryString (getProductRegistryKey(), valueName, text);
+    return writeRegistryString (getProductRegistryKey (product), valueName, text);
 }
 
-int deleteProductValue (const juce::String& valueName)
+int deleteProductValue (const ZuProductInfo& product, const juce::String& valueName)
 {
     try
     {
-        return deleteRegistryValue (getProductRegistryKey(), valueName);
+        return deleteRegistryValue (getProductRegistryKey (product), valueName);
     }
     catch (...)
     {

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+struct ZuProductInfo;
+
 /** The maker's persistent settings: a company key "Tovian Audio" shared by all
     products and one key per product under it ("Tovian Audio\\Vorn_1").
 
@@ -60,18 +62,18 @@ int deleteRegistryValue (const juce::String& keyPath, const juce::String& valueN
 const juce::String& getCompanyRegistryKey();
 
 /** "Tovian Audio\\" + the product key. */
-juce::String getProductRegistryKey();
+juce::String getProductRegistryKey (const ZuProductInfo& product);
 
-bool readProductValueRaw (const juce::String& valueName, juce::MemoryBlock& data);
+bool readProductValueRaw (const ZuProductInfo& product, const juce::String& valueName, juce::MemoryBlock& data);
 
 /** A product value that holds exactly four bytes, as a little-endian float; nothing otherwise. */
-std::optional<float> readProductFloat (const juce::String& valueName);
-juce::String readProductString (const juce::String& valueName);
-bool writeProductFloat (const juce::String& valueName, float value);
-bool writeProductString (const juce::String& valueName, const juce::String& text);
+std::optional<float> readProductFloat (const ZuProductInfo& product, const juce::String& valueName);
+juce::String readProductString (const ZuProductInfo& product, const juce::String& valueName);
+bool writeProductFloat (const ZuProductInfo& product, const juce::String& valueName, float value);
+bool writeProductString (const ZuProductInfo& product, const juce::String& valueName, const juce::String& text);
 
 /** deleteRegistryValue on the product key; -6 when it throws. */
-int deleteProductValue (const juce::String& valueName);
+int deleteProductValue (const ZuProductInfo& product, const juce::String& valueName);
 
 /** The company value as an int, 0 when missing. */
 int readCompanySettingInt (const juce::String& valueName);

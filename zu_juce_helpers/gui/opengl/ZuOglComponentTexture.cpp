@@ -1,6 +1,6 @@
 #include "gui/opengl/ZuOglComponentTexture.h"
 
-#include "core/product/ZuProductServices.h"
+#include "core/product/ZuProductInfo.h"
 #include "gui/opengl/ZuOglComponent.h"
 
 using namespace juce::gl;
@@ -30,7 +30,7 @@ void ZuOglComponentTexture::setImage (const juce::Image& newImage)
 void ZuOglComponentTexture::loadImage (const juce::String& resourceName)
 {
     int size = 0;
-    const auto* data = getProductNamedResource (resourceName.toRawUTF8(), size);
+    const auto* data = zu::getProcessProduct().getNamedResource (resourceName.toRawUTF8(), size);
     if (data == nullptr || size <= 0)
         return;
 

@@ -40,7 +40,7 @@ public:
         same pixel data already. */
     void setImage (const juce::Image& newImage);
 
-    /** The product's embedded resource of that name, decoded and set as by
+    /** The process product's embedded resource of that name, decoded and set as by
         setImage; the texture takes the resource's name. A name that is not a
         resource changes nothing. */
     void loadImage (const juce::String& resourceName);

@@ -1,25 +1,10 @@
 // The identity of the product that framework test suites run as.
 
+#include "ZuTestProduct.h"
+
 #include <ZuTestFontSheets.h>
-#include <core/product/ZuProductServices.h>
 
 #include <cstring>
-
-juce::AudioProcessor* createPlugInInstance (int) { return nullptr; }
-
-juce::String getProductName() { return "ZuTestProduct"; }
-juce::String getProductVersion() { return "1.2.3.4"; }
-
-const juce::String& getProductKey()
-{
-    static const juce::String key ("ZuTest_1");
-    return key;
-}
-
-juce::String getProductManualName() { return "ZuTestProduct"; }
-juce::String getProductMenuName() { return "ZuTestProduct"; }
-juce::String getProductUpdateCode() { return "ZuTest"; }
-juce::String getProductFeedbackId() { return "ZuTest_1"; }
 
 namespace
 {
@@ -34,9 +19,8 @@ const unsigned char testStripPng[] = {
     0xae, 0x42, 0x60, 0x82
 };
 // clang-format on
-} // namespace
 
-const char* getProductNamedResource (const char* resourceNameUTF8, int& dataSizeInBytes)
+const char* testProductResource (const char* resourceNameUTF8, int& dataSizeInBytes)
 {
     if (resourceNameUTF8 != nullptr && std::strcmp (resourceNameUTF8, "ZuTestStrip_png") == 0)
     {
@@ -47,3 +31,31 @@ const char* getProductNamedResource (const char* resourceNameUTF8, int& dataSize
     // The framework's font sheets, as the products embed them.
     return ZuTestFontSheets::getNamedResource (resourceNameUTF8, dataSizeInBytes);
 }
+} // namespace
+
+namespace zu::test
+{
+const ZuProductInfo& testProduct()
+{
+    static const ZuProductInfo product {
+        "ZuTestProduct", // name
+        "1.2.3.4", // version
+        "ZuTest_1", // key
+        "ZuTestProduct", // manual name
+        "ZuTestProduct", // menu name
+        "ZuTest", // update code
+        "ZuTest_1", // feedback id
+        &testProductResource,
+        nullptr // builds no processor by itself
+    };
+    return product;
+}
+
+namespace
+{
+// Linking the test product makes the program run as it from the start: code
+// that reads resources before any processor exists (textures, image
+// resources) finds the test product's.
+const bool registered = (setProcessProduct (testProduct()), true);
+} // namespace
+} // namespace zu::test
