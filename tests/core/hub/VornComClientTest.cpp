@@ -5,6 +5,8 @@
 #include <VornHubTestSupport.h>
 #include <ZuTestEnvironment.h>
 
+#include <core/hub/ZuHubClientLog.h>
+#include <core/log/ZuLogFiles.h>
 #include <zu_platform/ZuSpecialFolders.h>
 #include <zu_platform/ZuSystem.h>
 
@@ -26,6 +28,8 @@ class CapturedLines : private juce::Logger
 public:
     CapturedLines()
     {
+        // The client's lines through JUCE's logger, as a processor would have them.
+        zu::setHubClientLogSink (&writeHubClientLineToLog);
         juce::Logger::setCurrentLogger (this);
         m_previousCapture = zu::platform::setDebugOutputCapture ([this] (const std::string& line) { m_debug.push_back (line); });
     }

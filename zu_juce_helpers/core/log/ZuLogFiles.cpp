@@ -118,6 +118,11 @@ int getProcessLogUserCount()
     return processLog().users.load();
 }
 
+void writeHubClientLineToLog (const std::string& message)
+{
+    juce::Logger::writeToLog (juce::String::fromUTF8 (message.c_str()));
+}
+
 juce::File getProcessLogFile()
 {
     return juce::FileLogger::getSystemLogFileFolder().getChildFile (companyFolderName).getChildFile ("ZuLog.log");

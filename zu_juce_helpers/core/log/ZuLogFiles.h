@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <string>
 
 struct ZuProductInfo;
 
@@ -39,6 +40,11 @@ int getProcessLogUserCount();
 
 /** The file of the process log: application data / "Tovian Audio" / "ZuLog.log". */
 juce::File getProcessLogFile();
+
+/** The framework's sink for the hub client's lines (ZuHubClientLog.h): JUCE's
+    logger, which is the process log once a processor exists. The processor
+    base adopts it. */
+void writeHubClientLineToLog (const std::string& message);
 
 /** The process log's header: product, version, wrapper type, system, build type,
     architecture, host, machine and build time, on one line. */

@@ -3,6 +3,7 @@
 #include "core/layouts/ChannelLayout.h"
 #include "core/processor/ZuJuceHostParameter.h"
 #include "core/processor/ZuJuceUndoableAction.h"
+#include "core/hub/ZuHubClientLog.h"
 #include "core/log/ZuLogFiles.h"
 #include "core/system/ZuRegistry.h"
 #include "core/processor/ZuWrapperType.h"
@@ -37,6 +38,7 @@ ZuJuceProcessorBase::ZuJuceProcessorBase (const ZuProductInfo& product, const Zu
     m_dummyRecord.reset();
 
     zu::adoptProcessProduct (m_product);
+    zu::adoptHubClientLogSink (&writeHubClientLineToLog);
     getHostTypeOnce();
     m_wrapperTypeNumber = zu::wrapperTypeNumberFromJuce (wrapperType);
     m_wrapperTypeText = zu::wrapperTypeText (m_wrapperTypeNumber);

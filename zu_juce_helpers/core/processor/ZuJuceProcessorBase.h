@@ -78,7 +78,9 @@ public:
     /** @param product the product this processor belongs to: its names,
                        settings key and resources (logs, settings, presets);
                        must outlive the processor. The first processor of a
-                       process also makes it the process's product.
+                       process also makes it the process's product, and JUCE's
+                       logger the hub client's log sink, unless the program
+                       chose others before.
         @param clock   what the profiler and the CPU-load histogram measure with
                        (tests pass their own); must outlive the processor. */
     explicit ZuJuceProcessorBase (const ZuProductInfo& product, const ZuClock& clock = ZuClock::getDefault());
