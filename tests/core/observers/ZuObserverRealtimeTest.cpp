@@ -22,7 +22,9 @@ using zu::test::makeConstant;
 TEST (ZuObserverRealtimeTest, CounterSeesAnAllocation)
 {
     zu::test::ZuAllocationCounter counter;
-    auto* p = new std::vector<float> (512);
+    // Through a volatile pointer: an optimiser may drop a new and delete whose
+    // result nothing observes.
+    std::vector<float>* volatile p = new std::vector<float> (512);
     delete p;
     EXPECT_EQ (counter.getAllocations(), 2);
 }

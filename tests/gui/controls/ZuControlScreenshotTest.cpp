@@ -49,6 +49,17 @@ protected:
     // The window goes (and with it the context) before any component it draws.
     void TearDown() override { harness.reset(); }
 
+    /** A control that lives until the window has gone: a test's local would
+        go while frames may still draw it. */
+    template <typename Type, typename... Args>
+    Type& make (Args&&... args)
+    {
+        auto component = std::make_unique<Type> (std::forward<Args> (args)...);
+        auto& reference = *component;
+        owned.push_back (std::move (component));
+        return reference;
+    }
+
     /** Renders, lets fades run their 100 ms and the hover overlay its frames, then captures. */
     juce::Image settleAndCapture (const juce::String& name)
     {
@@ -62,6 +73,7 @@ protected:
         return harness->capture (name);
     }
 
+    std::vector<std::unique_ptr<juce::Component>> owned;
     std::unique_ptr<ZuOglHarness> harness;
     FillChild backdrop { backdropColour };
 };
@@ -69,7 +81,11 @@ protected:
 
 TEST_F (ControlScreenshotTest, ButtonsOffOnHoveredAndDimmed)
 {
-    ZuJuceButton off ("off"), on ("on"), hovered ("hovered"), dimmed ("dimmed"), placed ("placed");
+    auto& off = make<ZuJuceButton> ("off");
+    auto& on = make<ZuJuceButton> ("on");
+    auto& hovered = make<ZuJuceButton> ("hovered");
+    auto& dimmed = make<ZuJuceButton> ("dimmed");
+    auto& placed = make<ZuJuceButton> ("placed");
     for (auto* b : { &off, &on, &dimmed })
     {
         b->setStateColour (0xFFC03020, 0);
@@ -133,7 +149,9 @@ TEST_F (ControlScreenshotTest, ButtonsOffOnHoveredAndDimmed)
 
 TEST_F (ControlScreenshotTest, RoundedAndScalableButtons)
 {
-    ZuJuceRoundedButton rounded ("rounded", 8), lit ("lit", 8), topSquare ("top square", 8);
+    auto& rounded = make<ZuJuceRoundedButton> ("rounded", 8);
+    auto& lit = make<ZuJuceRoundedButton> ("lit", 8);
+    auto& topSquare = make<ZuJuceRoundedButton> ("top square", 8);
     for (auto* b : { &rounded, &lit, &topSquare })
     {
         b->setLookColour (ZuJuceRoundedButton::offLook, 0xFF3060C0);
@@ -147,7 +165,7 @@ TEST_F (ControlScreenshotTest, RoundedAndScalableButtons)
     // A red frame four pixels wide around a blue middle, stretched to 120 x 40.
     juce::Image framed = solid (juce::Colours::red, 20, 10);
     framed.clear ({ 4, 4, 12, 2 }, juce::Colours::blue);
-    ZuJuceScalableButton scalable ("scalable");
+    auto& scalable = make<ZuJuceScalableButton> ("scalable");
     scalable.setImage (framed, 0);
     scalable.setText ("Scalable", 4);
 
@@ -172,10 +190,10 @@ TEST_F (ControlScreenshotTest, RoundedAndScalableButtons)
 
 TEST_F (ControlScreenshotTest, Gradients)
 {
-    ZuJuceGradient corners;
+    auto& corners = make<ZuJuceGradient>();
     corners.setCornerColours (0xFF000000, 0xFFFF0000, 0xFF0000FF, 0xFFFFFFFF);
     corners.setBorder (true, 0xFF00FF00);
-    ZuJuceMultiGradient stops;
+    auto& stops = make<ZuJuceMultiGradient>();
     stops.setHorizontal (true);
     stops.setStops ({ { 0.0f, 0xFFFF0000 }, { 0.5f, 0xFF00FF00 }, { 1.0f, 0xFF0000FF } });
 

@@ -40,6 +40,8 @@ protected:
         return reference;
     }
 
+    // What logging children write, up to their release when the window goes.
+    std::vector<std::string> log;
     std::vector<std::unique_ptr<juce::Component>> owned;
     std::unique_ptr<ZuOglHarness> harness;
     FillChild backdrop { backdropColour };
@@ -175,7 +177,6 @@ TEST_F (ScreenshotTest, AllNineSizesDrawTheirLines)
 
 TEST_F (ScreenshotTest, FramesAreSkippedWhileTheRenderLockIsHeldAndTheNextOneGetsAllTheTime)
 {
-    std::vector<std::string> log;
     auto& child = make<LoggingChild> (juce::String ("timed"), log);
     harness->addChild (child, { 0, 0, 10, 10 });
     ASSERT_TRUE (harness->startRendering());
