@@ -49,15 +49,11 @@ protected:
     // The window goes (and with it the context) before any component it draws.
     void TearDown() override { harness.reset(); }
 
-    /** A control that lives until the window has gone: a test's local would
-        go while frames may still draw it. */
+    /** A control that lives until the window has gone. */
     template <typename Type, typename... Args>
     Type& make (Args&&... args)
     {
-        auto component = std::make_unique<Type> (std::forward<Args> (args)...);
-        auto& reference = *component;
-        owned.push_back (std::move (component));
-        return reference;
+        return makeOwned<Type> (owned, std::forward<Args> (args)...);
     }
 
     /** Renders, lets fades run their 100 ms and the hover overlay its frames, then captures. */

@@ -34,10 +34,7 @@ protected:
     template <typename Type, typename... Args>
     Type& make (Args&&... args)
     {
-        auto component = std::make_unique<Type> (std::forward<Args> (args)...);
-        auto& reference = *component;
-        owned.push_back (std::move (component));
-        return reference;
+        return makeOwned<Type> (owned, std::forward<Args> (args)...);
     }
 
     // What logging children write, up to their release when the window goes.
