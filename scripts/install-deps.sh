@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth
-    fonts-dejavu-core libfreetype-dev libpng-dev libx11-dev
+    fonts-dejavu-core libfreetype-dev libpng-dev libx11-dev libxtst-dev
 )
 
 missing=()
