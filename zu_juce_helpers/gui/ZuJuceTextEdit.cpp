@@ -123,19 +123,11 @@ void ZuJuceTextEdit::setNumericMode (int mode)
 
 void ZuJuceTextEdit::refreshDisplayText()
 {
-    const auto* font = getFontForLayout();
+    const auto* font = getLayoutFont();
     const auto fitted = font != nullptr ? font->fitText (m_text, getWidth()) : m_text;
 
     const ScopedRenderLock lock (*this);
     assignIfDifferent (m_displayText, fitted);
-}
-
-ZuJuceOglFont* ZuJuceTextEdit::getFontForLayout() const noexcept
-{
-    if (auto* font = getFont())
-        return font;
-    auto* root = getRoot();
-    return root != nullptr ? root->getDefaultFont() : nullptr;
 }
 
 void ZuJuceTextEdit::addTextEditListener (TextEditListener* listener)
@@ -159,7 +151,7 @@ void ZuJuceTextEdit::prepareEditor()
     editor.setColour (juce::TextEditor::textColourId, textColour);
     editor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (m_editingBackgroundColour));
 
-    const auto* font = getFontForLayout();
+    const auto* font = getLayoutFont();
     const float height = juce::jlimit (0.1f, 10000.0f, font != nullptr ? (float) font->getLineHeight() : 0.0f);
     const juce::Font editorFont ("DejaVu Sans", height, juce::Font::plain);
     editor.setFont (editorFont);
@@ -197,16 +189,7 @@ void ZuJuceTextEdit::valueChanged()
 void ZuJuceTextEdit::setEditor (ZuJuceEditorBase* editor)
 {
     ZuJuceControlWithHelpers::setEditor (editor);
-
-    // Chosen here, on the message thread, so that no frame has to choose it.
-    if (getFont() == nullptr && getRoot() != nullptr)
-    {
-        {
-            const ScopedRenderLock lock (*this);
-            setFont (getRoot()->getDefaultFont());
-        }
-        fontChanged();
-    }
+    chooseDefaultFont();
 }
 
 void ZuJuceTextEdit::fontChanged()

@@ -142,7 +142,6 @@ private:
     void storeText (const juce::String& text, bool writeValue);
     void refreshDisplayText();
     void callTextEditListeners (Callback callback);
-    ZuJuceOglFont* getFontForLayout() const noexcept;
 
     juce::uint32 m_editingBackgroundColour = 0xFF505050;
     juce::uint32 m_editingTextColour = 0xFFFFFFFF;
