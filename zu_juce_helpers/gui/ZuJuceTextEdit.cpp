@@ -1,6 +1,7 @@
 #include "gui/ZuJuceTextEdit.h"
 
 #include "gui/ZuJuceColourRoutines.h"
+#include "gui/ZuJuceListenerCalls.h"
 #include "gui/ZuJuceOglFont.h"
 #include "gui/ZuOglComponent.h"
 
@@ -239,18 +240,8 @@ void ZuJuceTextEdit::mouseUp (const juce::MouseEvent& event)
 //==============================================================================
 void ZuJuceTextEdit::callTextEditListeners (Callback callback)
 {
-    const juce::Component::BailOutChecker checker (this);
     const auto text = getModalEditor().getText();
-
-    for (int i = m_textEditListeners.size() - 1; i >= 0; --i)
-    {
-        if (checker.shouldBailOut())
-            return;
-        i = juce::jmin (i, m_textEditListeners.size() - 1);
-        if (i < 0)
-            break;
-        (m_textEditListeners.getUnchecked (i)->*callback) (this, text);
-    }
+    callListenersLastFirst (*this, m_textEditListeners, [&] (TextEditListener& l) { (l.*callback) (this, text); });
 }
 
 void ZuJuceTextEdit::textEditorTextChanged (juce::TextEditor&)
