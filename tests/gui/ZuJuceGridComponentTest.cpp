@@ -1,9 +1,11 @@
+#include "ZuOglTestChildren.h"
 #include "ZuTestWait.h"
 
 #include <gui/ZuJuceGridComponent.h>
 
 #include <gtest/gtest.h>
 
+using namespace zu::test;
 using Track = ZuJuceGridComponent::Track;
 
 namespace
@@ -481,24 +483,16 @@ TEST (ZuJuceGridComponentTest, AnimationAxesClipAndObjectsThatDoNotMove)
 
 TEST (ZuJuceGridComponentTest, PaintsBackgroundsAndDebugOutlines)
 {
-    // Fills its own area in one colour.
-    struct Fill : juce::Component
-    {
-        explicit Fill (juce::Colour c) : colour (c) {}
-        void paint (juce::Graphics& g) override { g.fillAll (colour); }
-        juce::Colour colour;
-    };
-
     ZuJuceGridComponent grid;
     grid.setSize (120, 60);
     makeFixedGrid (grid, { 50, 50 }, { 25, 25 });
     grid.setGaps (10, 10);
 
-    auto* gridBackground = new Fill (juce::Colours::white);
+    auto* gridBackground = new SoftwareFill (juce::Colours::white);
     grid.setBackgroundComponent (gridBackground, true, true);
     EXPECT_EQ (gridBackground->getBounds(), juce::Rectangle<int> (0, 0, 120, 60));
-    grid.setCellBackground (1, 1, new Fill (juce::Colours::blue), true, true);
-    grid.setCellBackground (0, 1, new Fill (juce::Colours::yellow), true, false);
+    grid.setCellBackground (1, 1, new SoftwareFill (juce::Colours::blue), true, true);
+    grid.setCellBackground (0, 1, new SoftwareFill (juce::Colours::yellow), true, false);
     juce::Component child;
     child.setSize (5, 5);
     grid.setComponent (0, 0, &child);

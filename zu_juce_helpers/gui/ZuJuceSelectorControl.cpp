@@ -109,7 +109,7 @@ void ZuJuceSelectorControl::openPopup()
 {
     auto* font = getCurrentFont() != nullptr ? getCurrentFont() : getFont();
     auto* editor = getEditor();
-    if (font == nullptr || editor == nullptr)
+    if (font == nullptr || editor == nullptr || isPopupOpen())
         return;
 
     const juce::Component::BailOutChecker checker (this);

@@ -75,7 +75,8 @@ public:
     /** The value a row stands for, clamped to 0..1. */
     float getValueForRow (int row) const noexcept;
 
-    /** Shows the list over the dimmed editor (nothing without a font or an editor). */
+    /** Shows the list over the dimmed editor (nothing without a font or an
+        editor, or while it is open: one gesture per opening). */
     void openPopup();
 
     /** Hides the list and the background and ends the gesture; only while open. */
