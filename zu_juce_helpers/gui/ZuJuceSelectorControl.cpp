@@ -107,7 +107,8 @@ float ZuJuceSelectorControl::getValueForRow (int row) const noexcept
 //==============================================================================
 void ZuJuceSelectorControl::openPopup()
 {
-    auto* font = getCurrentFont() != nullptr ? getCurrentFont() : getFont();
+    // The chosen font (the current one is the frames' copy of it).
+    auto* font = getLayoutFont();
     auto* editor = getEditor();
     if (font == nullptr || editor == nullptr || isPopupOpen())
         return;
