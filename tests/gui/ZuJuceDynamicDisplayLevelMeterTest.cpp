@@ -19,7 +19,6 @@ using Meter = ZuJuceDynamicDisplayLevelMeter;
 
 namespace
 {
-constexpr juce::uint32 pivloGreen = 0xFF019A01;
 constexpr juce::uint32 litPivlo = 0xA0019A01;
 constexpr juce::uint32 unlitPivlo = 0x32019A01;
 constexpr juce::uint32 grey = 0xFF727272;
