@@ -33,6 +33,11 @@ function(zu_add_plugin target)
     # The wrapper sources read the JucePlugin_* settings; our code does not.
     target_compile_definitions(${target} PUBLIC JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=0)
 
+    # Every deliverable builds the FFT plan pools when it is loaded. Nothing in
+    # a product refers to them, so their object is linked whole (from a static
+    # library it would be dropped, with its initialisers).
+    target_link_libraries(${target}_VST3 PRIVATE zu::fft_pools)
+
     target_link_options(${target}_VST3 PRIVATE
         "-Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/ZuPluginExports.map")
     set_target_properties(${target}_VST3 PROPERTIES

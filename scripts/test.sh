@@ -14,16 +14,18 @@ cmake --preset ci
 cmake --build --preset ci -j "$jobs"
 ctest --preset ci -j "$jobs"
 
-# The hub's audio exchange and the AAX library under ThreadSanitizer: builds
-# them and their tests only (not JUCE), each test bounded in time.
+# The hub's audio exchange, the AAX library and the FFT plan pools' hand-over
+# under ThreadSanitizer: builds them and their tests only (not JUCE), each
+# test bounded in time.
 aax_tests='^(AAX_|CACF|ZuAax)'
+fft_tests='^(FftPlanPool|FixedRealFft)'
 cmake --preset tsan
-timeout 900 cmake --build --preset tsan -j "$jobs" --target zu_hub_tests zu_aax_tests
-timeout 600 ctest --preset tsan -R "^VornHub|$aax_tests" --timeout 300
+timeout 900 cmake --build --preset tsan -j "$jobs" --target zu_hub_tests zu_aax_tests zu_dsp_tests
+timeout 600 ctest --preset tsan -R "^VornHub|$aax_tests|$fft_tests" --timeout 300
 
 # The OpenGL toolkit's frames against resizes and writers on other threads,
 # through the recording GL table (no display), under ThreadSanitizer.
-timeout 2400 cmake --build --preset tsan -j "$jobs" --target zu_gui_ogl_tests zu_gui_widget_ogl_tests zu_editor_tests
+timeout 2400 cmake --build --preset tsan -j "$jobs" --target zu_gui_ogl_tests zu_gui_widget_ogl_tests zu_gui_widget_input_tests zu_editor_tests
 timeout 900 ctest --preset tsan-gui --timeout 300
 
 # The processor base's threading (the audio thread beside the message

@@ -51,6 +51,7 @@ TEST_F (ControlScreenshotTest, ButtonsOffOnHoveredAndDimmed)
     }
     on.setValue (1.0f, false);
     dimmed.setDimmed (true);
+    const WindowClosesFirst closeWindowFirst { harness };
 
     // Hover: a grey picture with a white overlay that fades in.
     hovered.setImage (solid (juce::Colour (0xFF404040), 60, 30), 0);
@@ -121,6 +122,7 @@ TEST_F (ControlScreenshotTest, RoundedAndScalableButtons)
     juce::Image framed = solid (juce::Colours::red, 20, 10);
     framed.clear ({ 4, 4, 12, 2 }, juce::Colours::blue);
     ZuJuceScalableButton scalable ("scalable");
+    const WindowClosesFirst closeWindowFirst { harness };
     scalable.setImage (framed, 0);
     scalable.setText ("Scalable", 4);
 
@@ -151,6 +153,7 @@ TEST_F (ControlScreenshotTest, Gradients)
     ZuJuceMultiGradient stops;
     stops.setHorizontal (true);
     stops.setStops ({ { 0.0f, 0xFFFF0000 }, { 0.5f, 0xFF00FF00 }, { 1.0f, 0xFF0000FF } });
+    const WindowClosesFirst closeWindowFirst { harness };
 
     harness->addChild (corners, { 10, 10, 140, 80 });
     harness->addChild (stops, { 160, 10, 150, 80 });

@@ -37,6 +37,9 @@ protected:
         ASSERT_TRUE (ZuOglHarness::hasDisplay()) << "needs an X display: run under xvfb-run -a";
         ASSERT_TRUE (input.isAvailable()) << "needs the XTest extension";
         harness = std::make_unique<ZuOglHarness> (320, 160);
+        // Away from the other suites' windows (at 40, 40), which may open
+        // meanwhile and would take the clicks meant for this one.
+        harness->getEditor().setTopLeftPosition (800, 600);
         harness->addChild (backdrop, { 0, 0, 320, 160 });
         harness->addChild (field, { 40, 60, 160, 22 });
         field.addListener (&log);

@@ -10,8 +10,9 @@ namespace zu::test
 
 /**
     A window (Xvfb) with a root filled in the backdrop colour, for tests that
-    capture what the toolkit draws on a real context. The window goes (and
-    with it the context) before any component a test draws.
+    capture what the toolkit draws on a real context. The window must go (and
+    with it the render thread) before any component a test draws: tests
+    declare a WindowClosesFirst after their components.
 
     Threads: the test's thread (the message thread).
 */
@@ -44,6 +45,14 @@ protected:
         EXPECT_TRUE (harness->waitForFrames (12));
         return harness->capture (name);
     }
+
+    /** Declared after a test's components: closes the window (and stops the
+        render thread drawing them) before they are destroyed. */
+    struct WindowClosesFirst
+    {
+        std::unique_ptr<ZuOglHarness>& harness;
+        ~WindowClosesFirst() { harness.reset(); }
+    };
 
     std::unique_ptr<ZuOglHarness> harness;
     FillChild backdrop { backdropColour };

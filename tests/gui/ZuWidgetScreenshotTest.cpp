@@ -92,6 +92,7 @@ TEST_F (WidgetScreenshotTest, GridWithBackgroundsAndDebugOutlines)
 TEST_F (WidgetScreenshotTest, TextFieldsPlainDimmedAndElided)
 {
     ZuJuceTextEdit plain ("plain"), dimmed ("dimmed"), elided ("elided");
+    const WindowClosesFirst closeWindowFirst { harness };
     plain.setText ("Tovian Pivlo");
     dimmed.setText ("Dimmed");
     dimmed.setDimmed (true);
@@ -117,6 +118,7 @@ TEST_F (WidgetScreenshotTest, SelectorsClosedHoveredAndWithTheListOpen)
 {
     const juce::StringArray items { "Stereo", "5.1", "7.1.4", "Ambisonics" };
     ZuJuceSelectorControl closed, open;
+    const WindowClosesFirst closeWindowFirst { harness };
     for (auto* s : { &closed, &open })
     {
         s->setItems (items, 0);
@@ -160,6 +162,7 @@ TEST_F (WidgetScreenshotTest, SelectorsClosedHoveredAndWithTheListOpen)
 TEST_F (WidgetScreenshotTest, ReadoutWithTitleValueAndSubValues)
 {
     ZuJuceReadout readout ("readout");
+    const WindowClosesFirst closeWindowFirst { harness };
     readout.setTitle ("Output");
     readout.setValueText ("-12.5 dB");
     readout.setSubValueText (0, "L -13.0");
@@ -189,6 +192,7 @@ TEST_F (WidgetScreenshotTest, TabsWithTheCurrentContentAreaInItsColour)
     tabs.setColour (juce::TabbedComponent::backgroundColourId, juce::Colour (0xFF181818));
     tabs.setColour (juce::TabbedComponent::outlineColourId, juce::Colour (0xFFC0C0C0));
     FillChild content (0xFF30A050);
+    const WindowClosesFirst closeWindowFirst { harness };
     tabs.addTab ("Meters", 0xFF4070C0, nullptr, false);
     tabs.addTab ("Routing", 0xFFC07040, &content, false);
     tabs.addTab ("About", 0xFF70C040, nullptr, false);

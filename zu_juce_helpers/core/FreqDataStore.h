@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ComplexType.h"
+#include "dsp/ComplexType.h"
 
 #include <juce_core/juce_core.h>
 

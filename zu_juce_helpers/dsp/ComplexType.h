@@ -1,7 +1,9 @@
 #pragma once
 
 /** One complex frequency bin: the real part, then the imaginary part.
-    A plain pair, so that arrays of bins have the layout spectral code expects. */
+    A plain pair, so that arrays of bins have the layout spectral code expects.
+
+    Threads: a plain value. */
 template <typename FloatType>
 struct ComplexType
 {
