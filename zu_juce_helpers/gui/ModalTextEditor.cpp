@@ -2,6 +2,8 @@
 
 #include "gui/ModalTextEditorUser.h"
 
+#include <utility>
+
 ModalTextEditor::ModalTextEditor()
     : juce::TextEditor ("ModalTextEditor")
 {

@@ -82,9 +82,9 @@ public:
 
     ZuJuceTabbedButtonBar& getTabbedButtonBar() noexcept { return *m_tabs; }
 
-    /** (tab area, content area) for these bounds, outline and orientation:
-        the tab area is cut from the content on the bar's side and the
-        outline loses that side. */
+    /** The tab area for these bounds, outline and orientation: it is cut
+        from the content on the bar's side, and the outline loses that side;
+        an orientation outside 0..3 gives an empty area. */
     static juce::Rectangle<int> getTabArea (juce::Rectangle<int>& content, juce::BorderSize<int>& outline, int orientation, int depth);
 
     //==============================================================================
