@@ -25,7 +25,7 @@ timeout 600 ctest --preset tsan -R "^VornHub|$aax_tests|$fft_tests" --timeout 30
 
 # The OpenGL toolkit's frames against resizes and writers on other threads,
 # through the recording GL table (no display), under ThreadSanitizer.
-timeout 2400 cmake --build --preset tsan -j "$jobs" --target zu_gui_ogl_tests zu_editor_tests
+timeout 2400 cmake --build --preset tsan -j "$jobs" --target zu_gui_ogl_tests zu_gui_widget_ogl_tests zu_gui_widget_input_tests zu_editor_tests
 timeout 900 ctest --preset tsan-gui --timeout 300
 
 # The processor base's threading (the audio thread beside the message
@@ -34,11 +34,11 @@ timeout 1800 cmake --build --preset tsan -j "$jobs" --target zu_core_tests
 timeout 600 ctest --preset tsan -R '^ZuJuceProcessorBase.*Thread' --timeout 300
 
 # Folder listings under AddressSanitizer, with a file name JUCE's own listing
-# overflows its buffer on, and the AAX library against hostile host data:
-# builds the preset, platform and AAX suites only.
+# overflows its buffer on, the AAX library against hostile host data, and the
+# grid's ownership and typed numbers (UBSan): builds those suites only.
 cmake --preset asan
-timeout 1800 cmake --build --preset asan -j "$jobs" --target zu_preset_tests zu_platform_tests zu_aax_tests zu_fuzz_aax_replay_tests
-timeout 600 ctest --preset asan -R "^(ZuFolderListingTest|ZuFolderEntriesTest|ZuPresetFoldersTest)|$aax_tests|^ZuFuzzAaxChunk" --timeout 300
+timeout 1800 cmake --build --preset asan -j "$jobs" --target zu_preset_tests zu_platform_tests zu_aax_tests zu_fuzz_aax_replay_tests zu_gui_widget_tests
+timeout 600 ctest --preset asan -R "^(ZuFolderListingTest|ZuFolderEntriesTest|ZuPresetFoldersTest)|$aax_tests|^ZuFuzzAaxChunk|^(ZuJuceGridComponentTest|ZuJuceTextEditTest)" --timeout 300
 
 # The GUI suites, screenshots included (saved under build/ci/screenshots).
 xvfb-run -a ctest --preset ci-gui -j "$jobs"

@@ -2,8 +2,7 @@
 // checked here is saved under <build>/screenshots.
 
 #include "ZuControlTestSupport.h"
-#include "ZuOglHarness.h"
-#include "ZuOglTestChildren.h"
+#include "ZuOglScreenshotFixture.h"
 
 #include <gui/ZuJuceButton.h>
 #include <gui/ZuJuceGradient.h>
@@ -17,8 +16,6 @@ using namespace zu::test;
 
 namespace
 {
-constexpr juce::uint32 backdropColour = 0xFF102040;
-
 juce::Image solid (juce::Colour colour, int w, int h)
 {
     juce::Image image (juce::Image::ARGB, w, h, false);
@@ -36,42 +33,10 @@ juce::Image solid (juce::Colour colour, int w, int h)
     return ::testing::AssertionFailure() << actual.toDisplayString (true) << " is not within " << tolerance << " of " << e.toDisplayString (true);
 }
 
-class ControlScreenshotTest : public ::testing::Test
+class ControlScreenshotTest : public ZuOglScreenshotFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE (ZuOglHarness::hasDisplay()) << "needs an X display: run under xvfb-run -a";
-        harness = std::make_unique<ZuOglHarness> (320, 160);
-        harness->addChild (backdrop, { 0, 0, 320, 160 });
-    }
-
-    // The window goes (and with it the context) before any component it draws.
-    void TearDown() override { harness.reset(); }
-
-    /** Renders, lets fades run their 100 ms and the hover overlay its frames, then captures. */
-    juce::Image settleAndCapture (const juce::String& name)
-    {
-        if (! harness->getRoot().isRenderingEnabled())
-        {
-            EXPECT_TRUE (harness->startRendering());
-        }
-        EXPECT_TRUE (harness->waitForFrames (2));
-        harness->getClock().advanceMilliseconds (150.0);
-        EXPECT_TRUE (harness->waitForFrames (12));
-        return harness->capture (name);
-    }
-
-    /** Declared after a test's components: closes the window (and stops the
-        render thread drawing them) before they are destroyed. */
-    struct WindowClosesFirst
-    {
-        std::unique_ptr<ZuOglHarness>& harness;
-        ~WindowClosesFirst() { harness.reset(); }
-    };
-
-    std::unique_ptr<ZuOglHarness> harness;
-    FillChild backdrop { backdropColour };
+    ControlScreenshotTest() : ZuOglScreenshotFixture (320, 160) {}
 };
 } // namespace
 
