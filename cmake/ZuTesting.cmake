@@ -1,20 +1,21 @@
 # zu_add_test_suite: one GoogleTest executable, registered test by test.
 #
 #   zu_add_test_suite(<name> SOURCES a.cpp b.cpp LIBS zu::core [LABELS gui] [PLAIN | GUI]
-#                     [DEFINITIONS ...] [PREFIX <text>] [TIMEOUT <seconds>])
+#                     [DEFINITIONS ...] [PREFIX <text>] [TIMEOUT <seconds>] [RESOURCE_LOCK <name>])
 #
 # PLAIN suites use the main without JUCE (platform code); GUI suites the main
 # that prepares Xlib for windows (run them under xvfb-run -a). Every suite runs in
 # a temporary HOME / XDG folder made by its main. PREFIX goes in front of the
 # ctest names, for one source built into several programs. Each test may run
 # 120 s (a hung test fails instead of holding CI); stress and end-to-end
-# suites name a longer TIMEOUT.
+# suites name a longer TIMEOUT. Tests holding the same RESOURCE_LOCK never run
+# at once (real input: one keyboard focus).
 
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
 function(zu_add_test_suite name)
-    cmake_parse_arguments(ARG "PLAIN;GUI" "PREFIX;TIMEOUT" "SOURCES;LIBS;LABELS;DEFINITIONS" ${ARGN})
+    cmake_parse_arguments(ARG "PLAIN;GUI" "PREFIX;TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;LABELS;DEFINITIONS" ${ARGN})
 
     add_executable(${name} ${ARG_SOURCES})
     if(ARG_PLAIN)
@@ -37,11 +38,16 @@ function(zu_add_test_suite name)
         set(labels unit)
     endif()
 
+    set(lock)
+    if(ARG_RESOURCE_LOCK)
+        set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+    endif()
+
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
         TEST_PREFIX "${ARG_PREFIX}"
-        PROPERTIES LABELS "${labels}" TIMEOUT ${timeout})
+        PROPERTIES LABELS "${labels}" TIMEOUT ${timeout} ${lock})
 endfunction()
 
 # zu_add_fuzz_target: one libFuzzer executable (clang, ZU_BUILD_FUZZERS=ON only).

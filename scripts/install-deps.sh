@@ -11,7 +11,7 @@ packages=(
     libfftw3-dev
     clang libclang-rt-14-dev
     xvfb xauth
-    fonts-dejavu-core libfreetype-dev libpng-dev libx11-dev
+    fonts-dejavu-core libfreetype-dev libpng-dev libx11-dev libxtst-dev
 )
 
 missing=()

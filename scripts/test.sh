@@ -45,21 +45,22 @@ ctest --preset tsan -j "$jobs" -R "^VornHub|$aax_tests|$fft_tests"
 # through the recording GL table (no display); the processor base's threading
 # (the audio thread beside the message thread's parameter sets).
 step "ThreadSanitizer: GL frames, editor, processor base threading"
-cmake --build --preset tsan -j "$jobs" --target zu_gui_ogl_tests zu_editor_tests zu_core_tests
+cmake --build --preset tsan -j "$jobs" --target zu_gui_ogl_tests zu_gui_widget_ogl_tests zu_gui_widget_input_tests \
+    zu_editor_tests zu_core_tests
 ctest --preset tsan-gui -j "$jobs"
 ctest --preset tsan -j "$jobs" -R '^ZuJuceProcessorBase.*Thread'
 
 # AddressSanitizer and UndefinedBehaviorSanitizer, one build (the fuzz preset)
 # for the suites and the fuzzers: folder listings with a file name JUCE's own
 # listing overflows its buffer on, the AAX library against hostile host data,
-# the committed corpora.
+# the grid's ownership and typed numbers (UBSan), the committed corpora.
 step "AddressSanitizer: folder listings, presets, platform, AAX, fuzz corpora"
 fuzz_targets=(zu_fuzz_state_blob zu_fuzz_preset_file zu_fuzz_aax_chunk)
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs" --target zu_preset_tests zu_platform_tests zu_aax_tests \
-    zu_fuzz_replay_tests zu_fuzz_aax_replay_tests "${fuzz_targets[@]}"
+    zu_gui_widget_tests zu_fuzz_replay_tests zu_fuzz_aax_replay_tests "${fuzz_targets[@]}"
 ctest --test-dir build/fuzz -j "$jobs" --output-on-failure --no-tests=error --timeout 120 \
-    -R "^(ZuFolderListingTest|ZuFolderEntriesTest|ZuPresetFoldersTest)|$aax_tests|^ZuFuzz"
+    -R "^(ZuFolderListingTest|ZuFolderEntriesTest|ZuPresetFoldersTest)|$aax_tests|^ZuFuzz|^(ZuJuceGridComponentTest|ZuJuceTextEditTest)\."
 
 # Fuzzing: each target for about a minute, starting from its committed corpus
 # in a scratch copy. A crash fails the script.

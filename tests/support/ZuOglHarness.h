@@ -8,7 +8,6 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace zu::test
 {
@@ -110,18 +109,5 @@ private:
 
 /** Saves an image as a PNG in the screenshot folder (for pictures a test checks). */
 juce::File saveScreenshot (const juce::Image& image, const juce::String& name);
-
-/** Makes a component owned by the list: a fixture keeps the list beside its
-    harness and resets the harness first, so that the window (and its frames)
-    goes before any component it draws. A test's local component would go
-    while frames may still draw it. */
-template <typename Type, typename... Args>
-Type& makeOwned (std::vector<std::unique_ptr<juce::Component>>& owned, Args&&... args)
-{
-    auto component = std::make_unique<Type> (std::forward<Args> (args)...);
-    auto& reference = *component;
-    owned.push_back (std::move (component));
-    return reference;
-}
 
 } // namespace zu::test

@@ -16,7 +16,7 @@ class ZuOglChildComponent;
     of a product is a child of that root.
 
     The toolkit reaches it only as a ZuOglEditor: the root asks for
-    getGlRoot, getProcessor and isGuiTimerRunning and calls the hooks
+    getGlRoot, getEditorComponent, getProcessor and isGuiTimerRunning and calls the hooks
     startGuiTimer, renderBeforeChildren and renderOverlay from each frame;
     the controls call listenToControl, updateBoundControl,
     showParameterChange and showOverlay.
@@ -60,6 +60,7 @@ public:
 
     //==============================================================================
     ZuOglComponent& getGlRoot() noexcept override { return m_glRoot; }
+    juce::Component& getEditorComponent() noexcept override { return *this; }
 
     /** The processor, or null after detachProcessor. */
     ZuJuceProcessorBase* getProcessor() const noexcept override { return m_processor.load (std::memory_order_acquire); }

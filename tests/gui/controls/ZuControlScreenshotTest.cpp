@@ -2,8 +2,7 @@
 // checked here is saved under <build>/screenshots.
 
 #include "ZuControlTestSupport.h"
-#include "ZuOglHarness.h"
-#include "../opengl/ZuOglTestChildren.h"
+#include "ZuOglScreenshotFixture.h"
 
 #include <gui/buttons/ZuJuceButton.h>
 #include <gui/gradients/ZuJuceGradient.h>
@@ -17,8 +16,6 @@ using namespace zu::test;
 
 namespace
 {
-constexpr juce::uint32 backdropColour = 0xFF102040;
-
 juce::Image solid (juce::Colour colour, int w, int h)
 {
     juce::Image image (juce::Image::ARGB, w, h, false);
@@ -36,52 +33,16 @@ juce::Image solid (juce::Colour colour, int w, int h)
     return ::testing::AssertionFailure() << actual.toDisplayString (true) << " is not within " << tolerance << " of " << e.toDisplayString (true);
 }
 
-class ControlScreenshotTest : public ::testing::Test
+class ControlScreenshotTest : public ZuOglScreenshotFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE (ZuOglHarness::hasDisplay()) << "needs an X display: run under xvfb-run -a";
-        harness = std::make_unique<ZuOglHarness> (320, 160);
-        harness->addChild (backdrop, { 0, 0, 320, 160 });
-    }
-
-    // The window goes (and with it the context) before any component it draws.
-    void TearDown() override { harness.reset(); }
-
-    /** A control that lives until the window has gone. */
-    template <typename Type, typename... Args>
-    Type& make (Args&&... args)
-    {
-        return makeOwned<Type> (owned, std::forward<Args> (args)...);
-    }
-
-    /** Renders, lets fades run their 100 ms and the hover overlay its frames, then captures. */
-    juce::Image settleAndCapture (const juce::String& name)
-    {
-        if (! harness->getRoot().isRenderingEnabled())
-        {
-            EXPECT_TRUE (harness->startRendering());
-        }
-        EXPECT_TRUE (harness->waitForFrames (2));
-        harness->getClock().advanceMilliseconds (150.0);
-        EXPECT_TRUE (harness->waitForFrames (12));
-        return harness->capture (name);
-    }
-
-    std::vector<std::unique_ptr<juce::Component>> owned;
-    std::unique_ptr<ZuOglHarness> harness;
-    FillChild backdrop { backdropColour };
+    ControlScreenshotTest() : ZuOglScreenshotFixture (320, 160) {}
 };
 } // namespace
 
 TEST_F (ControlScreenshotTest, ButtonsOffOnHoveredAndDimmed)
 {
-    auto& off = make<ZuJuceButton> ("off");
-    auto& on = make<ZuJuceButton> ("on");
-    auto& hovered = make<ZuJuceButton> ("hovered");
-    auto& dimmed = make<ZuJuceButton> ("dimmed");
-    auto& placed = make<ZuJuceButton> ("placed");
+    ZuJuceButton off ("off"), on ("on"), hovered ("hovered"), dimmed ("dimmed"), placed ("placed");
     for (auto* b : { &off, &on, &dimmed })
     {
         b->setStateColour (0xFFC03020, 0);
@@ -90,6 +51,7 @@ TEST_F (ControlScreenshotTest, ButtonsOffOnHoveredAndDimmed)
     }
     on.setValue (1.0f, false);
     dimmed.setDimmed (true);
+    const WindowClosesFirst closeWindowFirst { harness };
 
     // Hover: a grey picture with a white overlay that fades in.
     hovered.setImage (solid (juce::Colour (0xFF404040), 60, 30), 0);
@@ -145,9 +107,7 @@ TEST_F (ControlScreenshotTest, ButtonsOffOnHoveredAndDimmed)
 
 TEST_F (ControlScreenshotTest, RoundedAndScalableButtons)
 {
-    auto& rounded = make<ZuJuceRoundedButton> ("rounded", 8);
-    auto& lit = make<ZuJuceRoundedButton> ("lit", 8);
-    auto& topSquare = make<ZuJuceRoundedButton> ("top square", 8);
+    ZuJuceRoundedButton rounded ("rounded", 8), lit ("lit", 8), topSquare ("top square", 8);
     for (auto* b : { &rounded, &lit, &topSquare })
     {
         b->setLookColour (ZuJuceRoundedButton::offLook, 0xFF3060C0);
@@ -161,7 +121,8 @@ TEST_F (ControlScreenshotTest, RoundedAndScalableButtons)
     // A red frame four pixels wide around a blue middle, stretched to 120 x 40.
     juce::Image framed = solid (juce::Colours::red, 20, 10);
     framed.clear ({ 4, 4, 12, 2 }, juce::Colours::blue);
-    auto& scalable = make<ZuJuceScalableButton> ("scalable");
+    ZuJuceScalableButton scalable ("scalable");
+    const WindowClosesFirst closeWindowFirst { harness };
     scalable.setImage (framed, 0);
     scalable.setText ("Scalable", 4);
 
@@ -186,12 +147,13 @@ TEST_F (ControlScreenshotTest, RoundedAndScalableButtons)
 
 TEST_F (ControlScreenshotTest, Gradients)
 {
-    auto& corners = make<ZuJuceGradient>();
+    ZuJuceGradient corners;
     corners.setCornerColours (0xFF000000, 0xFFFF0000, 0xFF0000FF, 0xFFFFFFFF);
     corners.setBorder (true, 0xFF00FF00);
-    auto& stops = make<ZuJuceMultiGradient>();
+    ZuJuceMultiGradient stops;
     stops.setHorizontal (true);
     stops.setStops ({ { 0.0f, 0xFFFF0000 }, { 0.5f, 0xFF00FF00 }, { 1.0f, 0xFF0000FF } });
+    const WindowClosesFirst closeWindowFirst { harness };
 
     harness->addChild (corners, { 10, 10, 140, 80 });
     harness->addChild (stops, { 160, 10, 150, 80 });

@@ -34,7 +34,10 @@ protected:
     template <typename Type, typename... Args>
     Type& make (Args&&... args)
     {
-        return makeOwned<Type> (owned, std::forward<Args> (args)...);
+        auto component = std::make_unique<Type> (std::forward<Args> (args)...);
+        auto& reference = *component;
+        owned.push_back (std::move (component));
+        return reference;
     }
 
     // What logging children write, up to their release when the window goes.

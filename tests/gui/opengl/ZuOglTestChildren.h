@@ -46,6 +46,15 @@ public:
     juce::uint32 colour;
 };
 
+/** Fills its bounds in one colour with juce::Graphics (software paints). */
+struct SoftwareFill : juce::Component
+{
+    explicit SoftwareFill (juce::Colour colourToUse) : colour (colourToUse) {}
+    void paint (juce::Graphics& g) override { g.fillAll (colour); }
+
+    juce::Colour colour;
+};
+
 /** Draws its texture over its bounds each frame; the root deletes it when the context closes. */
 class TextureChild : public ZuOglChildComponent
 {
@@ -64,7 +73,6 @@ public:
         if (texture.getTextureName() != 0)
             texture.draw (getLocalBounds());
     }
-
 
     ZuOglComponentTexture texture;
 };

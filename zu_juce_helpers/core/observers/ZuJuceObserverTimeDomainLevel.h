@@ -60,6 +60,11 @@ public:
     void setFallDirection (float direction) noexcept { m_fallDirection.store (direction, std::memory_order_relaxed); }
     float getFallDirection() const noexcept { return m_fallDirection.load (std::memory_order_relaxed); }
 
+    /** The current value as it stands, without reading it: the running
+        linear peak, or noDataSentinel when nothing arrived since the last
+        read. For displays that show the raw value (the centre-zero bar). */
+    float peekCurrentLinear() const noexcept { return loadCurrentLinear(); }
+
 protected:
     explicit ZuJuceObserverTimeDomainLevel (float fallRateDbPerSecond);
 

@@ -2,6 +2,7 @@
 
 #include "core/system/ZuHost.h"
 #include "core/processor/ZuJuceProcessorBase.h"
+#include "gui/ZuJuceListenerCalls.h"
 #include "gui/opengl/ZuOglEditor.h"
 #include "gui/opengl/ZuOglComponent.h"
 
@@ -115,22 +116,7 @@ void ZuJuceControl::notifyHover (ZuJuceControl* control)
 
 bool ZuJuceControl::callListeners (juce::Array<Listener*>& list, Callback callback, ZuJuceControl* argument)
 {
-    const juce::Component::BailOutChecker checker (this);
-
-    for (int i = list.size() - 1; i >= 0; --i)
-    {
-        if (checker.shouldBailOut())
-            return false;
-
-        // Entries removed by an earlier callback: go on from the new last one.
-        i = juce::jmin (i, list.size() - 1);
-        if (i < 0)
-            break;
-
-        (list.getUnchecked (i)->*callback) (argument);
-    }
-
-    return ! checker.shouldBailOut();
+    return callListenersLastFirst (*this, list, [&] (Listener& l) { (l.*callback) (argument); });
 }
 
 void ZuJuceControl::resetToDefaultOnClick (const juce::MouseEvent& event)

@@ -200,6 +200,32 @@ juce::Colour ZuJuceControlWithHelpers::getBorderColour()
     return m_borderFade.getCurrent (getNowMs());
 }
 
+void ZuJuceControlWithHelpers::chooseDefaultFont()
+{
+    if (getFont() != nullptr || getRoot() == nullptr)
+        return;
+
+    {
+        const ScopedRenderLock lock (*this);
+        setFont (getRoot()->getDefaultFont());
+    }
+    fontChanged();
+}
+
+ZuJuceOglFont* ZuJuceControlWithHelpers::getLayoutFont() const noexcept
+{
+    if (auto* font = getFont())
+        return font;
+    auto* root = getRoot();
+    return root != nullptr ? root->getDefaultFont() : nullptr;
+}
+
+void ZuJuceControlWithHelpers::fadeBorderTo (juce::Colour colour, int durationMs)
+{
+    const ScopedRenderLock lock (*this);
+    m_borderFade.setTarget (colour, durationMs, getNowMs());
+}
+
 void ZuJuceControlWithHelpers::paintBorderGL()
 {
     if (! hasBorder() || getWidth() < 1 || getHeight() < 1)

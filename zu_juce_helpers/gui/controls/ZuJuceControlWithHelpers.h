@@ -157,6 +157,9 @@ public:
     /** The border colour now (render thread, or under the render lock). */
     juce::Colour getBorderColour();
 
+    /** The border fades from its colour now to this one (hover borders). */
+    void fadeBorderTo (juce::Colour colour, int durationMs);
+
     //==============================================================================
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
@@ -168,6 +171,14 @@ protected:
     /** The text area of drawText before the text offset: the local bounds,
         or their inset part. */
     juce::Rectangle<int> getTextArea() const noexcept;
+
+    /** For controls that prepare their texts on the message thread: without
+        a chosen font, takes the root's default one (under the render lock)
+        and calls fontChanged, so that no frame has to choose it. */
+    void chooseDefaultFont();
+
+    /** The chosen font, else the root's default one (null without a root). */
+    ZuJuceOglFont* getLayoutFont() const noexcept;
 
 private:
     std::atomic<bool> m_border { false };

@@ -1,5 +1,6 @@
 #include "gui/opengl/ZuOglChildComponent.h"
 
+#include "gui/DisplayUpdater.h"
 #include "gui/opengl/ZuOglComponent.h"
 
 namespace
@@ -15,7 +16,11 @@ ZuOglChildComponent::ZuOglChildComponent (const juce::String& name)
 
 ZuOglChildComponent::~ZuOglChildComponent()
 {
-    liveCount.fetch_sub (1, std::memory_order_relaxed);
+    // The last child component of the process takes the display updater
+    // with it, under the lock that serialises the updater's creation.
+    const juce::ScopedLock lock (DisplayUpdater::getGlobalLock());
+    if (liveCount.fetch_sub (1, std::memory_order_acq_rel) == 1)
+        DisplayUpdater::deleteInstance();
 }
 
 int ZuOglChildComponent::getLiveCount() noexcept

@@ -66,7 +66,8 @@ public:
     virtual juce::String getTypeName() const;
 
     //==============================================================================
-    /** How many ZuOglChildComponent objects the process holds. */
+    /** How many ZuOglChildComponent objects the process holds. The last
+        one's destructor deletes the display updater (DisplayUpdater). */
     static int getLiveCount() noexcept;
 
 private:

@@ -1,5 +1,10 @@
 #pragma once
 
+namespace juce
+{
+class Component;
+}
+
 class ZuJuceControl;
 class ZuJuceProcessorBase;
 class ZuOglChildComponent;
@@ -11,7 +16,7 @@ class ZuOglComponent;
     (zu_editor) implements it; the toolkit knows nothing above this, so that
     zu_gui builds and links without the editor library.
 
-    Threads: getGlRoot, getProcessor and isGuiTimerRunning anywhere;
+    Threads: getGlRoot, getEditorComponent, getProcessor and isGuiTimerRunning anywhere;
     startGuiTimer, renderBeforeChildren and renderOverlay on the render
     thread inside a frame (the root's render lock held); the others on the
     message thread.
@@ -23,6 +28,9 @@ public:
 
     /** The one GL root of the editor. */
     virtual ZuOglComponent& getGlRoot() noexcept = 0;
+
+    /** The editor as a component: overlays are placed in its coordinates. */
+    virtual juce::Component& getEditorComponent() noexcept = 0;
 
     /** The processor, or null once the editor has let go of it. */
     virtual ZuJuceProcessorBase* getProcessor() const noexcept = 0;
