@@ -2,7 +2,7 @@
 
 #include "core/system/ZuHost.h"
 #include "core/processor/ZuJuceProcessorBase.h"
-#include "gui/ZuJuceListenerCalls.h"
+#include "gui/controls/ZuJuceListenerCalls.h"
 #include "gui/opengl/ZuOglEditor.h"
 #include "gui/opengl/ZuOglComponent.h"
 

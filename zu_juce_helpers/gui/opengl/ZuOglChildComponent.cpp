@@ -1,6 +1,6 @@
 #include "gui/opengl/ZuOglChildComponent.h"
 
-#include "gui/DisplayUpdater.h"
+#include "gui/displays/DisplayUpdater.h"
 #include "gui/opengl/ZuOglComponent.h"
 
 namespace
