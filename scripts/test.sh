@@ -46,9 +46,9 @@ ctest --preset tsan -j "$jobs" -R "^VornHub|$aax_tests|$fft_tests"
 # (the audio thread beside the message thread's parameter sets).
 step "ThreadSanitizer: GL frames, editor, processor base threading"
 cmake --build --preset tsan -j "$jobs" --target zu_gui_ogl_tests zu_gui_widget_ogl_tests zu_gui_widget_input_tests \
-    zu_editor_tests zu_core_tests
+    zu_editor_tests zu_processor_threading_tests
 ctest --preset tsan-gui -j "$jobs"
-ctest --preset tsan -j "$jobs" -R '^ZuJuceProcessorBase.*Thread'
+ctest --preset tsan -j "$jobs" -R '^threading\.ZuJuceProcessorBase.*Thread'
 
 # AddressSanitizer and UndefinedBehaviorSanitizer, one build (the fuzz preset)
 # for the suites and the fuzzers: folder listings with a file name JUCE's own
