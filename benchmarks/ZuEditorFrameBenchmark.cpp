@@ -5,15 +5,15 @@
 //
 //     xvfb-run -a build/bench/benchmarks/zu_editor_frame_benchmark
 
-#include "ZuMeterTestSupport.h"
+#include "meters/ZuMeterTestSupport.h"
 #include "ZuOglHarness.h"
 #include "ZuOglRecordingRig.h"
-#include "ZuOglTestChildren.h"
+#include "opengl/ZuOglTestChildren.h"
 #include "ZuXlib.h"
 
-#include <gui/ZuJuceButton.h>
-#include <gui/ZuJuceDynamicDisplayLevelMeter.h>
-#include <gui/ZuJuceObserverLevelMeter.h>
+#include <gui/buttons/ZuJuceButton.h>
+#include <gui/meters/ZuJuceDynamicDisplayLevelMeter.h>
+#include <core/observers/ZuJuceObserverLevelMeter.h>
 
 #include <benchmark/benchmark.h>
 

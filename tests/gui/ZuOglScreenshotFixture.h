@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ZuOglHarness.h"
-#include "ZuOglTestChildren.h"
+#include "opengl/ZuOglTestChildren.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "ZuOglRecordingRig.h"
 
-#include <gui/ZuJuceControl.h>
+#include <gui/controls/ZuJuceControl.h>
 
 #include <functional>
 #include <string>

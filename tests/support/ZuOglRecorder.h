@@ -1,6 +1,6 @@
 #pragma once
 
-#include <gui/ZuOglFunctions.h>
+#include <gui/opengl/ZuOglFunctions.h>
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "editor/ZuJuceEditorBase.h"
 
-#include "gui/ZuOglChildComponent.h"
+#include "gui/opengl/ZuOglChildComponent.h"
 
 ZuJuceEditorBase::ZuJuceEditorBase (ZuJuceProcessorBase& processor)
     : juce::AudioProcessorEditor (processor),
@@ -53,6 +53,11 @@ void ZuJuceEditorBase::addGlChild (ZuOglChildComponent& component)
     const juce::ScopedLock renderLock (m_glRoot.getRenderLock());
     m_glRoot.addChildComponent (component);
     component.setEditor (this);
+}
+
+void ZuJuceEditorBase::listenToControl (ZuJuceControl& control)
+{
+    control.addListener (this);
 }
 
 void ZuJuceEditorBase::updateBoundControl (ZuJuceControl* control)

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "core/ZuJuceChannelUser.h"
-#include "core/ZuJuceProcessorBase.h"
-#include "gui/ZuJuceControl.h"
-#include "gui/ZuOglComponent.h"
+#include "core/processor/ZuJuceChannelUser.h"
+#include "core/processor/ZuJuceProcessorBase.h"
+#include "gui/controls/ZuJuceControl.h"
+#include "gui/opengl/ZuOglComponent.h"
+#include "gui/opengl/ZuOglEditor.h"
 
 #include <atomic>
 
@@ -14,11 +15,11 @@ class ZuOglChildComponent;
     surface is one GL root ("Base OpenGL Component"); every control and panel
     of a product is a child of that root.
 
-    What the root reaches: getGlRoot, getProcessor, isGuiTimerRunning (all
-    inline, so the toolkit needs no link to this library) and the virtual
-    hooks startGuiTimer, renderBeforeChildren and renderOverlay, which the
-    root calls from each frame. The controls reach updateBoundControl,
-    showParameterChange and showOverlay, virtual for the same reason.
+    The toolkit reaches it only as a ZuOglEditor: the root asks for
+    getGlRoot, getEditorComponent, getProcessor and isGuiTimerRunning and calls the hooks
+    startGuiTimer, renderBeforeChildren and renderOverlay from each frame;
+    the controls call listenToControl, updateBoundControl,
+    showParameterChange and showOverlay.
 
     The editor is the ZuJuceControl::Listener of every bound control
     (ZuJuceControl::attachToParameter registers it): the controls report
@@ -43,6 +44,7 @@ class ZuOglChildComponent;
     render lock; the render thread never takes the editor lock.
 */
 class ZuJuceEditorBase : public juce::AudioProcessorEditor,
+                         public ZuOglEditor,
                          public ZuJuceControl::Listener,
                          public juce::Timer,
                          public ZuJuceChannelUser
@@ -57,10 +59,11 @@ public:
     ~ZuJuceEditorBase() override;
 
     //==============================================================================
-    ZuOglComponent& getGlRoot() noexcept { return m_glRoot; }
+    ZuOglComponent& getGlRoot() noexcept override { return m_glRoot; }
+    juce::Component& getEditorComponent() noexcept override { return *this; }
 
     /** The processor, or null after detachProcessor. */
-    ZuJuceProcessorBase* getProcessor() const noexcept { return m_processor.load (std::memory_order_acquire); }
+    ZuJuceProcessorBase* getProcessor() const noexcept override { return m_processor.load (std::memory_order_acquire); }
 
     /** Under the editor lock: the processor pointer becomes null, so later
         ticks and frames leave the processor alone. */
@@ -69,24 +72,24 @@ public:
     juce::CriticalSection& getEditorLock() noexcept { return m_editorLock; }
 
     /** Whether the GUI timer runs; frames start it while it does not. */
-    bool isGuiTimerRunning() const noexcept { return getTimerInterval() > 0; }
+    bool isGuiTimerRunning() const noexcept override { return getTimerInterval() > 0; }
 
     //==============================================================================
     /** Starts the GUI timer at 30 ms. The root calls it from a frame. */
-    virtual void startGuiTimer();
+    void startGuiTimer() override;
 
     /** Each frame, before the children are drawn; empty. */
-    virtual void renderBeforeChildren();
+    void renderBeforeChildren() override;
 
     /** Each frame, after the children, over everything; empty here. */
-    virtual void renderOverlay();
+    void renderOverlay() override;
 
     //==============================================================================
     /** Brings the component to the front of the root: removes it from the
         root's children if it is there, makes it visible, adds it as the last
         child (drawn last, on top) and gives it this editor; under the
         root's render lock. */
-    virtual void showOverlay (ZuOglChildComponent& component);
+    void showOverlay (ZuOglChildComponent& component) override;
 
     /** Adds the component as the root's last child and gives it this
         editor; under the root's render lock. */
@@ -96,7 +99,10 @@ public:
     /** Keeps the bound-control list: a control bound to ZJ_NO_PARAM_ID is
         removed when listed, any other appended unless listed; null does
         nothing. Controls call it when they bind and when they go. */
-    virtual void updateBoundControl (ZuJuceControl* control);
+    void updateBoundControl (ZuJuceControl* control) override;
+
+    /** Registers this editor as the control's listener (ZuJuceControl::attachToParameter). */
+    void listenToControl (ZuJuceControl& control) override;
 
     /** The controls bound to a parameter, in binding order. */
     const juce::Array<ZuJuceControl*>& getBoundControls() const noexcept { return m_boundControls; }
@@ -105,7 +111,7 @@ public:
         redo and the preset steps) ": " and its value text, through
         showStatusText. Nothing for 9999, without a processor, or for ids the
         processor keeps out of hints. */
-    virtual void showParameterChange (int parameterId);
+    void showParameterChange (int parameterId) override;
 
     /** The hint line's text for a parameter; the base shows it nowhere. */
     virtual void showStatusText (const juce::String& text, int parameterId);
