@@ -93,6 +93,25 @@ inline void configureAsPivloMeter (ZuJuceDynamicDisplayLevelMeter& meter)
     meter.setHoldBallistics (ZuJuceDynamicDisplayLevelMeter::holdA, 40.0f / 3.0f, 2.0f);
 }
 
+/** Brixel64's meters (Part 5.104): 0 to -20 dB in 0.5 dB segments, gap 1,
+    hold A shown (13.333 dB/s after 2 s), grey to -9 dB, yellow to -3, red to 0. */
+inline void configureAsBrixelMeter (ZuJuceDynamicDisplayLevelMeter& meter)
+{
+    meter.setOrientation (ZuJuceDynamicDisplayLevelMeter::vertical);
+    meter.setMaxDb (0.0f);
+    meter.setMinDb (-20.0f);
+    meter.setStepDb (0.5f);
+    meter.setSegmentGap (1);
+    meter.setShowHoldA (true);
+    meter.setHoldBallistics (ZuJuceDynamicDisplayLevelMeter::holdA, 40.0f / 3.0f, 2.0f);
+    const std::pair<float, juce::uint32> zones[] = { { -21.0f, 0xFFC0C0C0 }, { -9.0f, 0xFFC0C0C0 }, { -3.0f, 0xFFFFFF00 }, { 0.0f, 0xFFFF0000 } };
+    for (int i = 0; i < 4; ++i)
+    {
+        meter.setZoneThreshold (i, zones[i].first);
+        meter.setZoneColour (i, zones[i].second);
+    }
+}
+
 /** Pivlo64's bars for a channel count (Part 4.104): bounds of bar i in a 450-pixel editor. */
 inline juce::Rectangle<int> pivloBarBounds (int numChannels, int i, int editorWidth = 450)
 {
