@@ -21,11 +21,6 @@ namespace
 {
 constexpr juce::uint32 yellow = 0xFFFFFF00, red = 0xFFFF0000;
 
-juce::uint32 withAlpha (juce::uint32 colour, int alpha)
-{
-    return ((juce::uint32) alpha << 24) | (colour & 0xFFFFFF);
-}
-
 struct MeterRig
 {
     explicit MeterRig (juce::Rectangle<int> bounds = { 40, 0, 10, 230 }, float levelDb = -1000.0f)
@@ -189,9 +184,9 @@ TEST (ZuJuceScalableDynamicDisplayLevelMeterTest, LevelsAndTheHold)
         juce::uint32 topColour; // the top segment as drawn (the hold sits there for levels over the top)
     };
     const Case cases[] = {
-        { "below the displayed minimum: all unlit", -40.0f, 0, withAlpha (red, 50) },
-        { "-6 dB: 34 lit", -6.0f, 34, withAlpha (red, 50) },
-        { "above the maximum: all lit, the hold at 255", 6.0f, 46, withAlpha (red, 255) },
+        { "below the displayed minimum: all unlit", -40.0f, 0, colourWithAlpha (red, 50) },
+        { "-6 dB: 34 lit", -6.0f, 34, colourWithAlpha (red, 50) },
+        { "above the maximum: all lit, the hold at 255", 6.0f, 46, colourWithAlpha (red, 255) },
     };
 
     for (auto& c : cases)
@@ -217,7 +212,7 @@ TEST (ZuJuceScalableDynamicDisplayLevelMeterTest, LevelsAndTheHold)
     m.meter.resetPeakHolds();
     EXPECT_EQ (m.frame().back().colour, 0xFFFFFFFFu);
     m.rig.clock.setMilliseconds (10300.0);
-    EXPECT_EQ (m.frame().back().colour, withAlpha (red, 255));
+    EXPECT_EQ (m.frame().back().colour, colourWithAlpha (red, 255));
     m.rig.clock.setMilliseconds (10510.0);
     EXPECT_EQ (m.frame().back().colour, 0xFFFFFFFFu);
 
@@ -225,7 +220,7 @@ TEST (ZuJuceScalableDynamicDisplayLevelMeterTest, LevelsAndTheHold)
     m.observer->setLevel (-6.2f);
     m.meter.resetPeakHolds();
     const auto rects = m.frame();
-    const auto atHold = std::count_if (rects.begin(), rects.end(), [] (const DrawnRect& r) { return r.colour == withAlpha (yellow, 255); });
+    const auto atHold = std::count_if (rects.begin(), rects.end(), [] (const DrawnRect& r) { return r.colour == colourWithAlpha (yellow, 255); });
     EXPECT_EQ (atHold, 1);
 }
 

@@ -38,6 +38,12 @@ private:
     std::atomic<float> m_level;
 };
 
+/** The colour with its alpha replaced. */
+inline juce::uint32 colourWithAlpha (juce::uint32 colour, int alpha)
+{
+    return ((juce::uint32) alpha << 24) | (colour & 0xFFFFFF);
+}
+
 /** One filled rectangle of a frame and the colour it was filled in. */
 struct DrawnRect
 {
