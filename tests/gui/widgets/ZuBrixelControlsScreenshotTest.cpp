@@ -1,12 +1,16 @@
 // Brixel64's controls on a real context (Mesa under Xvfb): the trim control
-// (flat drag control with its parameter's value text) and the rounded radio
-// and momentary buttons in each state. Pictures go to <build>/screenshots.
+// (flat drag control with its parameter's value text), the rounded radio
+// and momentary buttons in each state, a grid's debug overlay, the corner
+// grip and the marker bar. Pictures go to <build>/screenshots.
 
 #include "ZuOglScreenshotFixture.h"
 
 #include <gui/buttons/BrixelRoundedButton.h>
 #include <gui/buttons/ZuJuceRoundedRadioButton.h>
 #include <gui/widgets/ZuJuceDragControl.h>
+#include <gui/widgets/ZuJuceLines.h>
+#include <gui/widgets/ZuJuceOglGridComponent.h>
+#include <gui/widgets/ZuJuceResizableCornerComponent.h>
 
 using namespace zu::test;
 
@@ -83,4 +87,49 @@ TEST_F (BrixelControlsScreenshotTest, TrimControlAndButtonsInEachState)
     EXPECT_NE (shot.getPixelAt (130, 60).getARGB(), 0xFF3A3C42u) << "X dimmed: blended with the backdrop";
     EXPECT_EQ (shot.getPixelAt (170, 14).getARGB(), 0xFF3A3C42u) << "a command button at rest";
     EXPECT_EQ (shot.getPixelAt (170, 54).getARGB(), 0xFFE0A030u) << "a command button held";
+}
+
+TEST_F (BrixelControlsScreenshotTest, GridOverlayCornerAndMarkerLine)
+{
+    // A 2 x 2 grid (first column fixed) with its debug overlay, a grip in
+    // the window's corner, and the editor's 28 x 4 marker bar.
+    ZuJuceOglGridComponent grid ("Main Grid");
+    grid.setNumColumns (2);
+    grid.setNumRows (2);
+    grid.setColumnWidth (0, 40, true);
+    grid.setGaps (4, 4);
+    grid.setAutoLayout (true);
+    grid.setDebugOutline (true);
+
+    ZuJuceResizableCornerComponent corner;
+    ZuJuceLines marker;
+    for (auto [x, y] : { std::pair { 0.2f, 0.5f }, { 0.8f, 0.5f }, { 0.2f, 0.51f }, { 0.8f, 0.51f } })
+        marker.addPoint (x, y, 0xFFFFFFFF);
+
+    WindowClosesFirst closesFirst { harness };
+    harness->addChild (grid, { 10, 10, 104, 84 });
+    harness->addChild (corner, { 200, 60, 40, 40 });
+    harness->addChild (marker, { 140, 20, 28, 4 });
+
+    const auto shot = settleAndCapture ("brixel-grid-corner-marker");
+    ASSERT_TRUE (shot.isValid());
+
+    // Cyan (alpha 64) over the backdrop in cell (0, 0), lighter in the fixed column: red 200.
+    const auto cell00 = shot.getPixelAt (20, 20), cell10 = shot.getPixelAt (80, 20);
+    EXPECT_GT (cell00.getRed(), 55) << cell00.toDisplayString (true);
+    EXPECT_GT (cell00.getGreen(), 70);
+    EXPECT_GT (cell10.getRed(), 70) << "magenta: " << cell10.toDisplayString (true);
+    EXPECT_LT (cell10.getGreen(), 40);
+    EXPECT_EQ (shot.getPixelAt (52, 20).getARGB(), backdropColour) << "the gap between the columns";
+
+    // The marker: rows 21 and 22 from x 146 to 161, nothing above or below.
+    for (int y : { 21, 22 })
+        EXPECT_EQ (shot.getPixelAt (150, y).getARGB(), 0xFFFFFFFFu) << y;
+    EXPECT_EQ (shot.getPixelAt (150, 20).getARGB(), backdropColour);
+    EXPECT_EQ (shot.getPixelAt (150, 23).getARGB(), backdropColour);
+    EXPECT_EQ (shot.getPixelAt (162, 21).getARGB(), backdropColour);
+
+    // The grip: grey lines in the lower-right triangle only.
+    EXPECT_GT (inkedPixels (shot, { 220, 80, 20, 20 }, backdropColour), 40);
+    EXPECT_EQ (inkedPixels (shot, { 200, 60, 10, 10 }, backdropColour), 0);
 }
