@@ -64,6 +64,21 @@ bool ZuJuceOglGridComponent::removeColumn (int index)
 
 bool ZuJuceOglGridComponent::setComponent (int column, int row, juce::Component* component)
 {
+    const ScopedRenderLock renderLock (*this);
+
+    // Out of another grid first, under that grid's lock alone (never deleted
+    // on the way): two grid locks are never held together, in either order.
+    auto* other = component != nullptr ? dynamic_cast<ZuJuceGridComponent*> (component->getParentComponent()) : nullptr;
+    int otherColumn = 0, otherRow = 0;
+    if (other != nullptr && other != this && juce::isPositiveAndBelow (column, getNumColumns()) && juce::isPositiveAndBelow (row, getNumRows())
+        && other->findComponent (component, otherColumn, otherRow))
+    {
+        const bool owns = other->ownsComponents();
+        other->setOwnsComponents (false);
+        other->setComponent (otherColumn, otherRow, nullptr);
+        other->setOwnsComponents (owns);
+    }
+
     return locked ([&] {
         const bool placed = ZuJuceGridComponent::setComponent (column, row, component);
         handOver (component);

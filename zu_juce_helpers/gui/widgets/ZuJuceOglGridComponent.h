@@ -27,9 +27,9 @@
 
     Threads: the structural operations and everything else on the message
     thread; paintGL on the render thread inside a frame (holding the root's
-    render lock, then the grid lock). Lock order: render lock, then grid
-    lock; a grid that takes a component out of another GL grid holds its
-    own lock, then the other's.
+    render lock, then the grid lock). Lock order: render lock, then one
+    grid lock: a grid that takes a component out of another grid does that
+    before it takes its own lock.
 
     @see ZuJuceGridComponent
 */
