@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FftTestSupport.h"
 #include "dsp/ComplexType.h"
 
 #include <cmath>
@@ -50,6 +51,13 @@ inline std::vector<double> naiveInverse (const std::vector<ComplexType<double>>&
     }
 
     return signal;
+}
+
+/** Uniform noise in [-1, 1) as samples, the same for the same seed. */
+inline std::vector<float> noise (int length, unsigned seed)
+{
+    const auto signal = zu::test::randomSignal (length, seed);
+    return { signal.begin(), signal.end() };
 }
 
 inline double distance (ComplexType<double> a, ComplexType<double> b)

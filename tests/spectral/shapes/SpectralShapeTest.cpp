@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 using namespace zu::spectral;
 using zu::spectral::test::distance;
 
@@ -82,11 +80,7 @@ TEST (SpectralShapeTest, RealiseRotatesTheImpulseTrulyBeforeWindowing)
     // W = N: the centring moves every sample, so a rotation that reads
     // samples already moved shows at once.
     constexpr int n = 256;
-    std::mt19937 random (7);
-    std::uniform_real_distribution<double> uniform (-1.0, 1.0);
-    std::vector<double> impulse (n);
-    for (auto& v : impulse)
-        v = uniform (random);
+    const auto impulse = zu::test::randomSignal (n, 7);
 
     for (const auto& [w, type] : { std::pair { n, FFTWindow::rectangular }, std::pair { 200, FFTWindow::hann } })
     {
