@@ -28,6 +28,13 @@ class ZuJuceOglFont;
     getMinDb answers the displayed minimum (the extended range's bottom);
     getPixelsPerDb and getPixelOffset (the used length) follow the layout.
 
+    Segments are lit below the level (the level's segment in the level's
+    colour), unlit above; the holds as in the base meter. The reversed style
+    (setReversed) lights the level's segment and everything above it, with
+    the partial segment at the bottom as in the normal style. The bottom
+    warning turns the lowest dB of segments orange in a blink phase that all
+    meters share (500 ms).
+
     Typical use (Brixel64's four meters):
     @code
     meter.setOrientation (ZuJuceDynamicDisplayLevelMeter::vertical);
