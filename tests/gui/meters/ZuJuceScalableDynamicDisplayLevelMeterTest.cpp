@@ -399,3 +399,51 @@ TEST (ZuJuceScalableDynamicDisplayLevelMeterTest, AFrameAllocatesOnlyLabelTexts)
     EXPECT_GT (counter.getAllocations(), 0);
     EXPECT_LE (counter.getAllocations(), (std::int64_t) (2 * m.meter.getLabelMarks().size())) << "a text, and a sign at most, per label";
 }
+
+TEST (ZuJuceScalableDynamicDisplayLevelMeterTest, ReversedStyleAndBottomWarning)
+{
+    const auto countAlpha = [] (const std::vector<DrawnRect>& rects, juce::uint32 alpha) {
+        return std::count_if (rects.begin(), rects.end(), [alpha] (const DrawnRect& r) { return (r.colour >> 24) == alpha; });
+    };
+
+    {
+        SCOPED_TRACE ("reversed at -6 dB: the level's segment and all above lit, the hold at 255");
+        MeterRig m ({ 40, 0, 10, 230 }, -6.0f);
+        m.meter.setReversed (true);
+        m.meter.resetPeakHolds();
+        const auto rects = m.frame();
+        ASSERT_EQ (rects.size(), 46u);
+        EXPECT_EQ (countAlpha (rects, 50), 34);
+        EXPECT_EQ (countAlpha (rects, 160), 11);
+        EXPECT_EQ (countAlpha (rects, 255), 1);
+        EXPECT_EQ (rects[34].colour, colourWithAlpha (yellow, 255)) << "[-6, -5.5]: the hold in the level's colour";
+        EXPECT_EQ (rects.back().colour, colourWithAlpha (yellow, 160)) << "lit in the level's colour up to the top";
+    }
+    {
+        SCOPED_TRACE ("bottom warning: segments ending below the range bottom + 1 dB orange in one blink phase");
+        MeterRig m ({ 40, 0, 10, 230 }, -6.0f);
+        m.meter.setBottomWarningEnabled (true);
+        m.meter.setBottomWarningOn (true);
+        std::vector<std::vector<DrawnRect>> frames;
+        for (int i = 0; i < 4; ++i)
+        {
+            m.rig.clock.advanceMilliseconds (600.0);
+            frames.push_back (m.frame());
+        }
+        int warned = 0;
+        for (auto& rects : frames)
+        {
+            ASSERT_EQ (rects.size(), 46u);
+            const bool orange = rects[0].colour == Meter::bottomWarningColour;
+            warned += orange ? 1 : 0;
+            EXPECT_NE (rects[1].colour, Meter::bottomWarningColour) << "[-22.5, -22] ends at the range bottom + 1 dB: never";
+        }
+        EXPECT_EQ (warned, 2) << "every other frame, 600 ms apart";
+
+        m.meter.setBottomWarningOn (false);
+        m.rig.clock.advanceMilliseconds (600.0);
+        EXPECT_NE (m.frame()[0].colour, Meter::bottomWarningColour);
+        m.rig.clock.advanceMilliseconds (600.0);
+        EXPECT_NE (m.frame()[0].colour, Meter::bottomWarningColour) << "both flags needed";
+    }
+}
