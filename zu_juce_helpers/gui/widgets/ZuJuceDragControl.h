@@ -116,7 +116,6 @@ public:
         fade back and the end of the gesture the double click began. */
     void editFinished (const juce::String& text) override;
 
-protected:
     /** The value changed: the flat style's text and the strip frame follow. */
     void valueChanged() override;
 
