@@ -29,7 +29,10 @@
     thread; paintGL on the render thread inside a frame (holding the root's
     render lock, then the grid lock). Lock order: render lock, then one
     grid lock: a grid that takes a component out of another grid does that
-    before it takes its own lock.
+    before it takes its own lock. The other setters (track sizes, gaps,
+    placements) and updateLayout move the cells' bounds without these
+    locks: owners hold the root's render lock around them, as for any grid
+    with GL children.
 
     @see ZuJuceGridComponent
 */
