@@ -3,6 +3,7 @@
 // and momentary buttons in each state, a grid's debug overlay, the corner
 // grip and the marker bar. Pictures go to <build>/screenshots.
 
+#include "ZuControlTestSupport.h"
 #include "ZuOglScreenshotFixture.h"
 
 #include <gui/buttons/BrixelRoundedButton.h>
@@ -132,4 +133,12 @@ TEST_F (BrixelControlsScreenshotTest, GridOverlayCornerAndMarkerLine)
     // The grip: grey lines in the lower-right triangle only.
     EXPECT_GT (inkedPixels (shot, { 220, 80, 20, 20 }, backdropColour), 40);
     EXPECT_EQ (inkedPixels (shot, { 200, 60, 10, 10 }, backdropColour), 0);
+
+    // Pressing it turns vertical sync off on the render thread, releasing it on again.
+    auto& context = harness->getRoot().getContext();
+    const auto atPress = mouseEventAt (corner, { 35.0f, 35.0f });
+    corner.mouseDown (atPress);
+    EXPECT_TRUE (ZuOglHarness::pumpUntil ([&context] { return context.getSwapInterval() == 0; }, 5000));
+    corner.mouseUp (atPress);
+    EXPECT_TRUE (ZuOglHarness::pumpUntil ([&context] { return context.getSwapInterval() == 1; }, 5000));
 }
