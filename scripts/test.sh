@@ -54,8 +54,8 @@ ctest --preset tsan -j "$jobs" -R '^threading\.ZuJuceProcessorBase.*Thread'
 # for the suites and the fuzzers: folder listings with a file name JUCE's own
 # listing overflows its buffer on, the AAX library against hostile host data,
 # the grid's ownership and typed numbers (UBSan), the committed corpora.
-step "AddressSanitizer: folder listings, presets, platform, AAX, fuzz corpora"
-fuzz_targets=(zu_fuzz_state_blob zu_fuzz_preset_file zu_fuzz_aax_chunk)
+step "AddressSanitizer: folder listings, presets, platform, AAX, fuzz corpora (presets, state, AAX chunks, version answers)"
+fuzz_targets=(zu_fuzz_state_blob zu_fuzz_preset_file zu_fuzz_aax_chunk zu_fuzz_version_answer)
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs" --target zu_preset_tests zu_platform_tests zu_aax_tests \
     zu_gui_widget_tests zu_fuzz_replay_tests zu_fuzz_aax_replay_tests "${fuzz_targets[@]}"
