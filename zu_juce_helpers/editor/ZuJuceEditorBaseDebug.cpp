@@ -1,0 +1,3 @@
+#include "editor/ZuJuceEditorBase.h"
+
+void ZuJuceEditorBase::scaleWindowStep() {}

@@ -1,0 +1,6 @@
+#include "editor/ZuJuceEditorBase.h"
+
+void ZuJuceEditorBase::renderOverlay()
+{
+    renderProductOverlay();
+}
