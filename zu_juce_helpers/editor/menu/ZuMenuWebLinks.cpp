@@ -21,10 +21,7 @@ juce::StringArray getContributors()
 }
 
 //==============================================================================
-namespace
-{
-/** A leading decimal integer as atoi reads it, clamped instead of overflowing. */
-int readLeadingInt (const juce::String& text)
+int parseLeadingInt (const juce::String& text)
 {
     auto p = text.getCharPointer();
     while (p.isWhitespace())
@@ -47,6 +44,8 @@ int readLeadingInt (const juce::String& text)
     return (int) juce::jlimit<juce::int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), value);
 }
 
+namespace
+{
 juce::String escaped (const juce::String& value)
 {
     return juce::URL::addEscapeChars (value, true);
@@ -62,7 +61,7 @@ juce::int64 parseVersionNumber (const juce::String& text)
 
     juce::int64 result = 0;
     for (int i = 0; i < 4; ++i)
-        result = result * 1000 + readLeadingInt (parts[i]);
+        result = result * 1000 + parseLeadingInt (parts[i]);
     return result;
 }
 

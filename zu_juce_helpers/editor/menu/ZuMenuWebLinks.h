@@ -39,6 +39,10 @@ constexpr int defaultWebTimeoutMs = 5000;
 constexpr int maxWebAnswerBytes = 64 * 1024;
 
 //==============================================================================
+/** A leading decimal integer as C's atoi reads it (blanks, a sign, digits;
+    0 when there is none), clamped to the 32-bit range instead of overflowing. */
+int parseLeadingInt (const juce::String& text);
+
 /** Four dot-separated numbers as one: ((a x 1000 + b) x 1000 + c) x 1000 + d.
     Missing parts count as 0, parts after the fourth are ignored, each part is
     read as a leading decimal integer (0 when there is none; clamped to the
