@@ -325,6 +325,9 @@ void ZuJuceEditorBase::timerCallback()
     // Frames read the setting through this copy: no settings access on the render thread.
     m_debugFeatures.store (readShowDebugFeatures(), std::memory_order_relaxed);
 
+    if (processor->getProfiler().isEnabled())
+        preparePluginFileInfo();
+
     showDisabledCover (processor->isPluginDisabled());
 
     if (processor->isGuiRefreshNeeded())

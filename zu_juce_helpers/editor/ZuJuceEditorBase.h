@@ -279,6 +279,14 @@ public:
     /** Draws computeTimingGraph for the item's smoothed time and peak. */
     void drawTimingGraph (juce::Rectangle<int> area, int units, float budgetMs, const ZuJuceProfilerItem& item);
 
+    /** The file the profiling display describes and checksums (the loaded
+        library by default); a new file starts a new checksum. Message thread. */
+    static void setPluginFile (const juce::File& file);
+
+    /** Reads the plug-in file's time-stamp and starts its checksum, once per
+        file (the tick, while profiling is on: frames never touch the file). */
+    static void preparePluginFileInfo();
+
     /** The plug-in file's MD5 as lower-case hex (32 zeros until known). */
     static juce::String getPluginChecksumText();
 
