@@ -26,6 +26,19 @@ ctest --preset ci -j "$jobs"
 # The GUI suites, screenshots included (saved under build/ci/screenshots).
 xvfb-run -a ctest --preset ci-gui -j "$jobs"
 
+# The plug-in validator loads each bundle in a fresh process as a host's scan
+# does, at strictness 10, without and with its editor tests. It lives beside
+# the project in the team's shared tools.
+step "Plug-in validator: both Debug bundles"
+validator=../shared/tools/pluginval/validate.sh
+if [ -f "$validator" ]; then
+    xvfb-run -a "$validator" \
+        build/ci/plugins/vorn_pivlo/Pivlo64_artefacts/Debug/VST3/Pivlo64.vst3 \
+        build/ci/plugins/brixel/Brixel64_artefacts/Debug/VST3/Brixel64.vst3
+else
+    echo "SKIPPED: the plug-in validator ($validator) is not installed"
+fi
+
 step "Release: build, tests, GUI suites, each benchmark once"
 cmake --preset ci-release
 cmake --build --preset ci-release -j "$jobs"

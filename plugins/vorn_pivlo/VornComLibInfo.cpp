@@ -1,6 +1,9 @@
 #include "VornComLibInfo.h"
 
 #include <editor/ZuJuceEditorBase.h>
+#include <editor/menu/ZuMenuWebLinks.h>
+#include <zu_platform/ZuLauncher.h>
+#include <zu_platform/ZuWebService.h>
 
 namespace
 {
@@ -19,8 +22,13 @@ const char* const messageTexts[VornComLibInfo::numMessageLines] = {
 } // namespace
 
 VornComLibInfo::VornComLibInfo()
-    : m_launchUrl ([] (const juce::String& url) { juce::URL (url).launchInDefaultBrowser(); })
+    : m_launchUrl ([] (const juce::String& url) { zu::platform::openWithDefaultApplication (url.toStdString()); })
 {
+}
+
+juce::String VornComLibInfo::getWebAddress()
+{
+    return zu::platform::webServiceAddress();
 }
 
 VornComLibInfo::~VornComLibInfo() = default;
@@ -49,7 +57,7 @@ void VornComLibInfo::buildContent()
         line.setJustification (2);
     }
 
-    m_webSite.setText (webLabel, allStates);
+    m_webSite.setText (zu::menu::webSiteLabel, allStates);
     m_webSite.setBounds (x, 90, lineWidth, lineHeight);
     m_webSite.setDimmed (false);
     addPopupLabel (m_webSite);
@@ -67,7 +75,7 @@ void VornComLibInfo::popupClosed()
 void VornComLibInfo::controlValueChanged (ZuJuceControl* control)
 {
     if (control == &m_webSite && m_launchUrl)
-        m_launchUrl (webAddress);
+        m_launchUrl (getWebAddress());
 
     ZuJucePopUpTriggerButton::controlValueChanged (control);
 }

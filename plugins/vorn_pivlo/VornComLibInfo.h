@@ -12,8 +12,8 @@ class ZuJuceEditorBase;
     editor (shown only while the processor has no hub) whose pop-up (at
     (80, 0), 270 x 117, in 0xe6282828) says so in five lines and offers the
     maker's web site. Any click on one of its items closes it; the web-site
-    button first opens the site through the URL launcher (the default
-    browser unless a test sets its own).
+    button first opens the site through the URL launcher (the desktop's
+    default application unless a test sets its own).
 
     Threads: the message thread only (a popup trigger).
 */
@@ -24,9 +24,8 @@ public:
     static constexpr juce::uint32 lineColour = 0xffc8c8c8;
     static constexpr int numMessageLines = 5;
 
-    /** Where the web-site button leads, and its label. */
-    static constexpr const char* webAddress = "https://www.tovianaudio.com";
-    static constexpr const char* webLabel = "www.tovianaudio.com";
+    /** Where the web-site button leads: the maker's web service. */
+    static juce::String getWebAddress();
 
     using UrlLauncher = std::function<void (const juce::String& url)>;
 
@@ -36,7 +35,8 @@ public:
     /** The editor the notice belongs to; nothing opens without one. */
     void setOwnerEditor (ZuJuceEditorBase* editor) noexcept { m_ownerEditor = editor; }
 
-    /** Replaces the launcher of the web site (default: juce::URL::launchInDefaultBrowser). */
+    /** Replaces the launcher of the web site (default: the desktop's default
+        application, zu::platform::openWithDefaultApplication). */
     void setUrlLauncher (UrlLauncher launcher) { m_launchUrl = std::move (launcher); }
 
     ZuJuceButton& getMessageLine (int index) noexcept { return m_lines[(size_t) index]; }

@@ -4,6 +4,7 @@
 #include <core/processor/ZuWrapperType.h>
 #include <core/system/ZuImageResources.h>
 #include <editor/ZuJuceEditorBase.h>
+#include <editor/menu/ZuMenuWebLinks.h>
 
 namespace
 {
@@ -37,7 +38,7 @@ juce::String VornInfoScreen::getTechnologyLine (int wrapperTypeNumber)
 
 juce::String VornInfoScreen::getRightsNotice()
 {
-    return juce::String::fromUTF8 ("\xc2\xa9 2023 Tovian Audio. All rights reserved.");
+    return zu::menu::rightsLine;
 }
 
 void VornInfoScreen::buildContent()

@@ -29,7 +29,7 @@ public:
         (1 VST ... 6 AAX); empty for any other. */
     static juce::String getTechnologyLine (int wrapperTypeNumber);
 
-    /** The rights notice of the about box. */
+    /** The rights notice of the about box (the menu's rights line). */
     static juce::String getRightsNotice();
 
     ZuJuceButton& getTitleLine() noexcept { return m_title; }

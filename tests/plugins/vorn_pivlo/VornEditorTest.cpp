@@ -317,7 +317,7 @@ TEST_F (VornEditorWithoutHubTest, WithoutAHubTheNoticeOpensAndTheNameFieldReadsI
     auto& web = notice.getWebSiteButton();
     ASSERT_TRUE (web.isVisible());
     click (web);
-    EXPECT_EQ (launched, juce::StringArray (VornComLibInfo::webAddress));
+    EXPECT_EQ (launched, juce::StringArray (VornComLibInfo::getWebAddress()));
     EXPECT_FALSE (notice.isPopupOpen());
     EXPECT_FALSE (web.isVisible());
     EXPECT_FALSE (notice.getMessageLine (0).isVisible());
