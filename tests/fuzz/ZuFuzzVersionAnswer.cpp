@@ -1,5 +1,6 @@
 #include "ZuFuzzVersionAnswer.h"
 
+#include <core/text/ZuUtf8.h>
 #include <editor/menu/ZuMenuWebLinks.h>
 
 namespace zu::fuzz
@@ -7,9 +8,9 @@ namespace zu::fuzz
 
 bool fuzzVersionAnswer (const std::uint8_t* data, std::size_t size)
 {
-    // The fetch reads at most this much; the answer text is its bytes as UTF-8.
-    const auto length = (int) juce::jmin (size, (std::size_t) zu::menu::maxWebAnswerBytes);
-    const auto answer = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), length);
+    // What the fetch makes of the bytes it read (at most this many).
+    const auto length = juce::jmin (size, (std::size_t) zu::menu::maxWebAnswerBytes);
+    const auto answer = zu::stringFromUntrustedUtf8 (reinterpret_cast<const char*> (data), length);
 
     const auto result = zu::menu::evaluateVersionAnswer (answer, "Brixel", "1.3.1.0");
     if (! answer.contains ("VERSION_Brixel") && result != zu::menu::UpdateCheckResult::errorContactingServer)

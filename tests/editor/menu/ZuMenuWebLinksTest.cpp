@@ -138,6 +138,13 @@ TEST (ZuMenuWebLinksTest, FetchingReadsTheAnswerOrGivesUpWithinItsTimeout)
     ASSERT_EQ (server.getRequests().size(), 1u);
     EXPECT_EQ (server.getRequests()[0], "GET /hotlink.php?id=a%20b HTTP/1.1");
 
+    // Malformed UTF-8 (here a cut-off sequence at the end) is read safely.
+    ZuLoopbackHttpServer broken ("\xff\xfeVERSION_Brixel,1.0\xc3");
+    const auto odd = fetchWebText (juce::String (broken.getAddress()), 2000);
+    ASSERT_TRUE (odd.has_value());
+    EXPECT_TRUE (odd->contains ("VERSION_Brixel,1.0"));
+    EXPECT_EQ (evaluateVersionAnswer (odd, "Brixel", "1.0"), UpdateCheckResult::errorContactingServer) << "the name token holds the odd bytes";
+
     // Nobody listening: refused at once.
     EXPECT_FALSE (fetchWebText ("http://127.0.0.1:1/hotlink.php", 2000).has_value());
 

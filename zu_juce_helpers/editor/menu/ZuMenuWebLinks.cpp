@@ -3,6 +3,7 @@
 #include "core/product/ZuProductInfo.h"
 #include "core/system/ZuHost.h"
 #include "core/system/ZuOperatingSystem.h"
+#include "core/text/ZuUtf8.h"
 
 #include <zu_platform/ZuWebService.h>
 
@@ -147,7 +148,8 @@ std::optional<juce::String> fetchWebText (const juce::String& address, int timeo
             break;
     }
 
-    return answer.toString();
+    // Not UTF-8 we can trust: JUCE's String would read past malformed sequences.
+    return zu::stringFromUntrustedUtf8 (static_cast<const char*> (answer.getData()), answer.getSize());
 }
 
 UpdateCheckResult evaluateVersionAnswer (const std::optional<juce::String>& answer, const juce::String& updateCode, const juce::String& ownVersion)

@@ -72,7 +72,8 @@ juce::String getFeedbackHostName (const juce::String& hostAppName, const juce::S
 
 /** The whole answer of a plain GET, or nothing when the address never
     resolves, the connection fails, the status is not 2xx, or no answer
-    comes within the timeout; at most maxWebAnswerBytes are read. */
+    comes within the timeout; at most maxWebAnswerBytes are read, up to a
+    zero byte, malformed UTF-8 read as U+FFFD. */
 std::optional<juce::String> fetchWebText (const juce::String& url, int timeoutMs);
 
 /** What an update check found. */
