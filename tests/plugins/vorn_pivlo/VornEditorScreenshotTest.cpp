@@ -11,6 +11,7 @@
 #include <ZuTestEnvironment.h>
 #include <ZuTestWait.h>
 #include <ZuOglFrameCapture.h>
+#include <ZuPictureProbes.h>
 
 #include <gtest/gtest.h>
 
@@ -35,44 +36,9 @@ void save (const juce::Image& picture, const juce::String& name)
     juce::PNGImageFormat().writeImageToStream (picture, stream);
 }
 
-bool near (juce::Colour colour, juce::uint32 rgb, int tolerance)
-{
-    const juce::Colour expected (rgb);
-    return std::abs (colour.getRed() - expected.getRed()) <= tolerance
-           && std::abs (colour.getGreen() - expected.getGreen()) <= tolerance
-           && std::abs (colour.getBlue() - expected.getBlue()) <= tolerance;
-}
-
-/** Whether any pixel of the area is orange-ish: the "(?)" text. */
 bool hasOrange (const juce::Image& picture, juce::Rectangle<int> area)
 {
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const auto c = picture.getPixelAt (x, y);
-            if (c.getRed() > 120 && c.getRed() > c.getBlue() + 60)
-                return true;
-        }
-    return false;
-}
-
-/** An orange pixel of the area (the big "PIVLO" of the background). */
-std::optional<juce::Point<int>> findOrange (const juce::Image& picture, juce::Rectangle<int> area)
-{
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (hasOrange (picture, { x, y, 1, 1 }))
-                return juce::Point<int> (x, y);
-    return std::nullopt;
-}
-
-bool areasDiffer (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
-{
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return true;
-    return false;
+    return findPixel (picture, area, isOrange).has_value();
 }
 
 /** The editor with a frame read-back at the end of each frame. */
@@ -182,12 +148,12 @@ TEST_F (VornEditorScreenshotTest, LinkStatesAboutBoxAndNotice)
     EXPECT_TRUE (areasDiffer (linked, multiple, captionArea));
     EXPECT_TRUE (areasDiffer (unlinked, multiple, captionArea));
 
-    const auto probe = findOrange (unlinked, logoArea);
+    const auto probe = findPixel (unlinked, logoArea, isOrange);
     ASSERT_TRUE (probe.has_value()) << "the background's logo";
 
     click (editor->getInfoScreen());
     const auto about = shoot ("pivlo-editor-about");
-    EXPECT_TRUE (near (about.getPixelAt (probe->x, probe->y), 0xff282828, 16)) << about.getPixelAt (probe->x, probe->y).toDisplayString (true);
+    EXPECT_TRUE (isNear (about.getPixelAt (probe->x, probe->y), 0xff282828, 16)) << about.getPixelAt (probe->x, probe->y).toDisplayString (true);
 }
 
 TEST_F (VornEditorScreenshotTest, NoticeWithoutAHub)
@@ -203,7 +169,7 @@ TEST_F (VornEditorScreenshotTest, NoticeWithoutAHub)
     const auto closed = shoot ("pivlo-editor-invalid");
     EXPECT_TRUE (hasOrange (closed, noticeTriggerArea)) << "the (?) trigger";
 
-    const auto probe = findOrange (closed, logoArea);
+    const auto probe = findPixel (closed, logoArea, isOrange);
     ASSERT_TRUE (probe.has_value()) << "the background's logo";
-    EXPECT_TRUE (near (shown.getPixelAt (probe->x, probe->y), 0xff282828, 16)) << shown.getPixelAt (probe->x, probe->y).toDisplayString (true);
+    EXPECT_TRUE (isNear (shown.getPixelAt (probe->x, probe->y), 0xff282828, 16)) << shown.getPixelAt (probe->x, probe->y).toDisplayString (true);
 }
