@@ -64,32 +64,29 @@ BrixelEditor::BrixelEditor (BrixelProcessor& processor)
 
     const juce::ScopedLock editorLock (getEditorLock());
 
+    // The controls reach the screen only through the grids' cells: one the
+    // current screen has no place for is drawn nowhere.
     setupProductResources();
 
     const auto title = juce::ImageCache::getFromMemory (BrixelBinaryData::BrixelTitle_png, BrixelBinaryData::BrixelTitle_pngSize);
     m_btnTitle.attachToParameter (BrixelParam::showBaseMenu, this);
     for (int state = 0; state < allStates; ++state)
         m_btnTitle.setImage (title, state);
-    showOverlay (m_btnTitle);
     m_btnTitle.setBounds (0, 0, title.getWidth(), title.getHeight());
 
     for (auto* background : { &m_btnNameDisplayBackground, &m_btnVornDisplayBackground })
     {
         background->attachToParameter (noParameter, this);
-        showOverlay (*background);
         background->setBounds (26, 26, 10, 10);
     }
 
     m_btnNameDisplay.attachToParameter (noParameter, this);
-    showOverlay (m_btnNameDisplay);
     m_btnNameDisplay.setSize (136, 15);
 
     m_btnPivloGain.attachToParameter (BrixelParam::pivloGain, this);
-    showOverlay (m_btnPivloGain);
     m_btnPivloGain.setSize (60, 23);
 
     m_btnPivloGainLabel.attachToParameter (noParameter, this);
-    showOverlay (m_btnPivloGainLabel);
     m_btnPivloGainLabel.setSize (60, 23);
 
     const std::pair<ZuJuceButton*, juce::Point<int>> texts[] = {
@@ -102,7 +99,6 @@ BrixelEditor::BrixelEditor (BrixelProcessor& processor)
     for (const auto& [text, size] : texts)
     {
         text->attachToParameter (noParameter, this);
-        showOverlay (*text);
         text->setSize (size.x, size.y);
     }
 
@@ -167,7 +163,7 @@ void BrixelEditor::setupProductControls()
     m_selector.setFont (root.getFont (ZuOglComponent::fontText14));
     m_selector.setBackgroundColour (black);
     m_selector.addListener (this);
-    showOverlay (m_selector);
+    m_selector.setEditor (this);
 
     m_btnNameDisplay.setBackgroundColour (black);
     m_btnNameDisplay.setEditingBackgroundColour (black);
@@ -244,7 +240,6 @@ void BrixelEditor::bindControls()
         setCaption (*button, caption);
         button->setFont (&m_bigLetterFont);
         button->setTextOffset ({ 0, -5 });
-        showOverlay (*button);
     }
 
     const std::tuple<BrixelRoundedButton*, int, const char*> commands[] = {
@@ -261,7 +256,6 @@ void BrixelEditor::bindControls()
         setCaption (*button, caption);
         if (button != &m_btnChoose)
             button->setSize (102, 46);
-        showOverlay (*button);
     }
 
     // Dimmed, these take no clicks but keep their full colours.
@@ -473,7 +467,9 @@ void BrixelEditor::layoutReveal (bool selectWinner)
     // As a click on it: the value goes to ToggleAB even when the button
     // still shows the parameter's value from before the last refresh.
     auto& winner = tally.percentA > tally.percentB ? m_btnSelectA : m_btnSelectB;
-    winner.setValue (&winner == &m_btnSelectA ? 0.0f : 0.001f, false);
+    const float choice = &winner == &m_btnSelectA ? 0.0f : 0.001f;
+    m_btnSelectA.setValue (choice, false);
+    m_btnSelectB.setValue (choice, false);
     controlValueChanged (&winner);
 }
 
@@ -537,8 +533,25 @@ void BrixelEditor::resized()
     BrixelEditorBase::resized();
 }
 
+void BrixelEditor::showChoices()
+{
+    // Any value but 0 selects the second of a pair (the processor's and a
+    // host's B is 1.0): shown as index 1, so that the lit button is what plays.
+    for (auto* pair : { &m_btnSelectA, &m_btnSelectX })
+    {
+        auto& second = pair == &m_btnSelectA ? m_btnSelectB : m_btnSelectY;
+        if (pair->getValue() != 0.0f && pair->getValue() != 0.001f)
+        {
+            pair->setValue (0.001f, false);
+            second.setValue (0.001f, false);
+        }
+    }
+}
+
 void BrixelEditor::updateProductLocked()
 {
+    showChoices();
+
     const auto& endTest = m_brixel.getParameterRecord (BrixelParam::endTest);
     // Only when the test is really over: a reopened editor sees every value changed.
     if (endTest.changed != 0 && endTest.value == 0.0f && m_brixel.getScreen() == BrixelProcessor::Screen::normal

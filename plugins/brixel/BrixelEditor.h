@@ -122,6 +122,7 @@ private:
     void updateDimming();
     void flashTestButtons();
     void updateMarkers();
+    void showChoices();
 
     BrixelProcessor& m_brixel;
 

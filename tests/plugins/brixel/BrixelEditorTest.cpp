@@ -418,6 +418,30 @@ TEST_F (BrixelEditorTest, TheOptionsRowSetsTheTimestampedPull)
     EXPECT_TRUE (editor->hasProfilingOptions());
 }
 
+TEST_F (BrixelEditorTest, TheLitButtonIsWhatPlaysForEveryValue)
+{
+    // The processor's draws and hosts select B with 1.0, the buttons with 0.001.
+    open();
+    const std::tuple<int, float, bool> cases[] = {
+        { BrixelParam::toggleAB, 1.0f, true },
+        { BrixelParam::toggleAB, 0.0f, false },
+        { BrixelParam::toggleAB, 0.5f, true },
+        { BrixelParam::toggleXY, 1.0f, true },
+        { BrixelParam::toggleXY, 0.0f, false },
+    };
+    for (const auto& [id, v, second] : cases)
+    {
+        SCOPED_TRACE (juce::String (id) + " at " + juce::String (v));
+        processor->setParam (id, v);
+        tick (true);
+        auto& first = id == BrixelParam::toggleAB ? editor->getButtonA() : editor->getButtonX();
+        auto& other = id == BrixelParam::toggleAB ? editor->getButtonB() : editor->getButtonY();
+        EXPECT_EQ (first.isLit(), ! second);
+        EXPECT_EQ (other.isLit(), second);
+        EXPECT_EQ (value (id), v) << "the parameter keeps its value";
+    }
+}
+
 TEST_F (BrixelEditorTest, TrimTextIsReadAsDecibels)
 {
     const std::pair<const char*, float> cases[] = {

@@ -1,0 +1,263 @@
+// Brixel64's editor as a user meets it: both bundles in one host with the
+// stand-in hub, Brixel64's editor in a window of the host (EditorWindow), the
+// mouse and keyboard synthesised on the X server (EditorInput), its picture
+// read back from the X server and saved under the build folder. After each
+// click the host runs its message loop, rendering nothing, until the effect
+// shows; every output block is then checked sample by sample.
+
+#include "ZuEditorInput.h"
+#include "ZuEditorWindow.h"
+#include "ZuEndToEndFixture.h"
+
+#include <ZuPictureProbes.h>
+
+using namespace zu::test;
+using namespace zu::test::e2e;
+using zu::host::EditorInput;
+using zu::host::EditorWindow;
+using zu::host::MusicSignal;
+using zu::host::PluginHost;
+
+namespace
+{
+const juce::File screenshots (ZU_SCREENSHOT_DIR);
+
+// Editor coordinates, from the editor's grid: A and X share the left cell,
+// B and Y the right one; the command buttons sit under them.
+const juce::Point<int> leftButton { 113, 123 }, rightButton { 422, 123 };
+const juce::Point<int> leftProbe { 50, 95 }, rightProbe { 360, 95 };
+const juce::Point<int> lowerLeftButton { 113, 215 }, lowerRightButton { 422, 215 };
+const juce::Point<int> chooseButton { 267, 122 };
+const juce::Point<int> trimCentre { 422, 203 };
+const juce::Point<int> nameFieldCentre { 113, 45 };
+const juce::Point<int> awayFromControls { 20, 255 };
+// In the End button (reveal screen), beside the trim (normal screen).
+const juce::Point<int> endProbe { 380, 230 };
+const juce::Rectangle<int> nameArea { 40, 31, 146, 29 };
+const juce::Rectangle<int> voteCountArea { 222, 29, 92, 33 };
+// The markers: under X and Y on the test screen, under A and B on the reveal screen.
+const juce::Rectangle<int> leftMarkerArea { 188, 112, 30, 18 }, rightMarkerArea { 316, 112, 32, 18 };
+
+// The crossfade's weights in single precision against the expectation's in double.
+constexpr float crossfadeTolerance = 1.0e-6f;
+
+// The vote's fade down to silence and up again: 100 ms, within 12 blocks.
+constexpr int shuffleBlocks = 12;
+
+constexpr juce::uint32 lit = 0xe3d23c, unlit = 0x808080, marker = 0x0068b2;
+
+bool isColour (const juce::Image& p, juce::Point<int> at, juce::uint32 rgb) { return isNear (p.getPixelAt (at.x, at.y), rgb, 2); }
+bool hasMarker (const juce::Image& p, juce::Rectangle<int> area)
+{
+    return findPixel (p, area, [] (juce::Colour c) { return isNear (c, marker, 2); }).has_value();
+}
+
+class ZuEndToEndBrixelEditorTest : public EndToEndFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (EditorWindow::hasDisplay()) << "needs an X display: run under xvfb-run -a";
+        EndToEndFixture::SetUp();
+    }
+
+    void TearDown() override
+    {
+        if (m_window != nullptr)
+            m_window->close();
+        m_window.reset();
+    }
+
+    /** Brixel64's editor in a window, once its buttons are drawn. */
+    bool openEditor (const Instance& brixel)
+    {
+        m_window = std::make_unique<EditorWindow> (*brixel.plugin().instance, "Brixel64");
+        if (! m_window->isOpen())
+        {
+            ADD_FAILURE() << m_window->getError();
+            return false;
+        }
+        m_input = std::make_unique<EditorInput> ([w = m_window.get()] { return w->getEditor()->getScreenPosition(); });
+        m_input->moveTo (awayFromControls);
+        const auto drawn = grabUntil ([] (const juce::Image& p) {
+            return isColour (p, leftProbe, lit) || isColour (p, leftProbe, unlit);
+        });
+        return drawn.isValid() && drawn.getWidth() == 535 && drawn.getHeight() == 267;
+    }
+
+    juce::Image grabUntil (std::function<bool (const juce::Image&)> condition, int timeoutMs = 10000)
+    {
+        auto picture = m_window->grabWhenDrawn (timeoutMs);
+        PluginHost::waitUntil ([&] { picture = m_window->grab(); return picture.isValid() && condition (picture); }, timeoutMs);
+        return picture;
+    }
+
+    /** A click, the pointer taken away again (hovered buttons are lighter). */
+    void click (juce::Point<int> at)
+    {
+        m_input->click (at);
+        m_input->moveTo (awayFromControls);
+    }
+
+    static void save (const juce::Image& picture, const juce::String& name)
+    {
+        EXPECT_TRUE (EditorWindow::savePng (picture, screenshots.getChildFile (name + ".png")));
+    }
+
+    static bool playsB (const Instance& brixel) { return PluginHost::getParameter (brixel.plugin(), toggleABName) != 0.0f; }
+
+    /** Waits until "Toggle A and B" shows this source. */
+    static bool waitForSource (const Instance& brixel, bool b)
+    {
+        return PluginHost::waitUntil ([&] { return playsB (brixel) == b; }, waitMs);
+    }
+
+    /** The next blocks: a crossfade from what plays to the other source, starting with the next block. */
+    ::testing::AssertionResult checkSwitch (const Instance& brixel, const Expected& a, const Expected& b, bool toB, int numBlocks = 6)
+    {
+        return renderAndCheck (numBlocks, { { &brixel, crossfade (toB ? a : b, toB ? b : a, m_session.getPosition()) } }, crossfadeTolerance);
+    }
+
+    /** Renders blocks; the one expectation that every block matches sample
+        for sample (-1 when none does, or both do). */
+    int renderedOneOf (const Instance& brixel, const Expected& first, const Expected& second, int numBlocks = 4)
+    {
+        bool matchesFirst = true, matchesSecond = true;
+        for (int i = 0; i < numBlocks; ++i)
+        {
+            const auto position = m_session.getPosition();
+            m_session.renderBlock();
+            matchesFirst = matchesFirst && blockMatches (brixel.output(), position, first, crossfadeTolerance);
+            matchesSecond = matchesSecond && blockMatches (brixel.output(), position, second, crossfadeTolerance);
+        }
+        return matchesFirst == matchesSecond ? -1 : (matchesFirst ? 0 : 1);
+    }
+
+    std::unique_ptr<EditorWindow> m_window;
+    std::unique_ptr<EditorInput> m_input;
+};
+} // namespace
+
+//==============================================================================
+TEST_F (ZuEndToEndBrixelEditorTest, ClicksOnBAndACrossfadeFromTheNextBlock)
+{
+    const auto music = MusicSignal::arpeggio (sampleRate);
+    const auto bass = MusicSignal::bassLine (sampleRate);
+    auto pivlo = addPivlo (music);
+    auto brixel = addBrixel (bass);
+    ASSERT_TRUE (waitForLink (brixel, pivlo));
+    const auto a = delayed (bass), b = delayed (music);
+    m_session.renderBlocks (12);
+
+    ASSERT_TRUE (openEditor (brixel));
+    auto normal = grabUntil ([] (const juce::Image& p) { return isColour (p, rightProbe, unlit); });
+    EXPECT_TRUE (isColour (normal, leftProbe, lit)) << "A lit: " << normal.getPixelAt (leftProbe.x, leftProbe.y).toDisplayString (false);
+    EXPECT_TRUE (isColour (normal, rightProbe, unlit)) << "B unlit: " << normal.getPixelAt (rightProbe.x, rightProbe.y).toDisplayString (false);
+    save (normal, "brixel-host-normal");
+
+    click (rightButton);
+    ASSERT_TRUE (waitForSource (brixel, true));
+    ASSERT_TRUE (checkSwitch (brixel, a, b, true));
+    const auto onB = grabUntil ([] (const juce::Image& p) { return isColour (p, rightProbe, lit) && isColour (p, leftProbe, unlit); });
+    EXPECT_TRUE (isColour (onB, rightProbe, lit));
+    EXPECT_TRUE (isColour (onB, leftProbe, unlit));
+
+    click (leftButton);
+    ASSERT_TRUE (waitForSource (brixel, false));
+    ASSERT_TRUE (checkSwitch (brixel, a, b, false));
+}
+
+TEST_F (ZuEndToEndBrixelEditorTest, TheBlindTestFromTheEditor)
+{
+    const auto music = MusicSignal::arpeggio (sampleRate);
+    const auto bass = MusicSignal::bassLine (sampleRate);
+    auto pivlo = addPivlo (music);
+    auto brixel = addBrixel (bass);
+    ASSERT_TRUE (waitForLink (brixel, pivlo));
+    const auto a = delayed (bass), b = delayed (music);
+    m_session.renderBlocks (12);
+    ASSERT_TRUE (openEditor (brixel));
+    const auto normal = m_window->grab();
+
+    // Test: its screen, then one of the two draws plays, and the host's switch shows it.
+    click (lowerLeftButton);
+    const auto testScreen = grabUntil ([&] (const juce::Image& p) { return areasDiffer (normal, p, nameArea); });
+    ASSERT_TRUE (areasDiffer (normal, testScreen, nameArea)) << "\"Test in progress \"";
+    {
+        // The new draw plays from the next block: the same source on, or a crossfade to the other.
+        const bool before = playsB (brixel);
+        const auto stays = before ? b : a;
+        const auto switches = crossfade (stays, before ? a : b, m_session.getPosition());
+        const int heard = renderedOneOf (brixel, stays, switches);
+        ASSERT_NE (heard, -1) << "one of the two draws, sample for sample";
+        EXPECT_TRUE (waitForSource (brixel, heard == 0 ? before : ! before)) << "the host's switch shows the draw";
+    }
+    const auto xShown = grabUntil ([] (const juce::Image& p) { return hasMarker (p, leftMarkerArea) && isColour (p, leftProbe, lit) && isColour (p, rightProbe, unlit); });
+    EXPECT_TRUE (isColour (xShown, leftProbe, lit)) << "X lit";
+    EXPECT_TRUE (isColour (xShown, rightProbe, unlit)) << "Y unlit";
+    EXPECT_TRUE (hasMarker (xShown, leftMarkerArea));
+    EXPECT_FALSE (hasMarker (xShown, rightMarkerArea));
+    save (xShown, "brixel-host-test");
+
+    // Y: the other source, crossfaded from the next block; the marker moves.
+    bool nowB = playsB (brixel);
+    click (rightButton);
+    ASSERT_TRUE (waitForSource (brixel, ! nowB));
+    ASSERT_TRUE (checkSwitch (brixel, a, b, ! nowB));
+    const auto yShown = grabUntil ([] (const juce::Image& p) { return hasMarker (p, rightMarkerArea) && isColour (p, rightProbe, lit) && isColour (p, leftProbe, unlit); });
+    EXPECT_TRUE (isColour (yShown, rightProbe, lit)) << "Y lit";
+    EXPECT_TRUE (isColour (yShown, leftProbe, unlit)) << "X unlit";
+    EXPECT_FALSE (hasMarker (yShown, leftMarkerArea));
+
+    click (leftButton);
+    ASSERT_TRUE (waitForSource (brixel, nowB));
+    ASSERT_TRUE (checkSwitch (brixel, a, b, nowB));
+
+    // Four votes: each counted on screen; after each fade-out one of the two draws plays, as the host's switch says.
+    int votesForB = 0;
+    for (int vote = 1; vote <= 4; ++vote)
+    {
+        SCOPED_TRACE (vote);
+        votesForB += playsB (brixel) ? 1 : 0;
+        // Choose takes no clicks while the last vote's fade runs (it keeps its
+        // colours meanwhile): a few editor ticks to see that it is over.
+        PluginHost::waitUntil ([] { return false; }, 150);
+        const auto beforeVote = m_window->grab();
+        click (chooseButton);
+        const auto counted = grabUntil ([&] (const juce::Image& p) { return areasDiffer (beforeVote, p, voteCountArea); });
+        EXPECT_TRUE (areasDiffer (beforeVote, counted, voteCountArea)) << "the vote count";
+        m_session.renderBlocks (shuffleBlocks);
+        const int heard = renderedOneOf (brixel, a, b);
+        ASSERT_NE (heard, -1) << "one source, sample for sample";
+        EXPECT_TRUE (waitForSource (brixel, heard == 1)) << "the host's switch shows the draw";
+    }
+
+    // Reveal: A and B again, the winner lit and playing, its marker shown.
+    click (lowerLeftButton);
+    const auto revealed = grabUntil ([&] (const juce::Image& p) { return ! areasDiffer (normal, p, nameArea) && isColour (p, endProbe, unlit); });
+    ASSERT_TRUE (isColour (revealed, endProbe, unlit)) << "End in place of the trim";
+    save (revealed, "brixel-host-reveal");
+    const int votesForA = 4 - votesForB;
+    if (votesForA != votesForB)
+    {
+        const bool bWins = votesForB > votesForA;
+        EXPECT_TRUE (waitForSource (brixel, bWins));
+        EXPECT_TRUE (isColour (revealed, bWins ? rightProbe : leftProbe, lit));
+        EXPECT_TRUE (isColour (revealed, bWins ? leftProbe : rightProbe, unlit));
+        EXPECT_EQ (hasMarker (revealed, leftMarkerArea), ! bWins);
+        EXPECT_EQ (hasMarker (revealed, rightMarkerArea), bWins);
+    }
+    else
+    {
+        EXPECT_TRUE (hasMarker (revealed, leftMarkerArea) && hasMarker (revealed, rightMarkerArea)) << "a tie marks both";
+        const bool onB = playsB (brixel);
+        EXPECT_TRUE (isColour (revealed, onB ? rightProbe : leftProbe, lit)) << "a tie leaves what plays, lit";
+        EXPECT_TRUE (isColour (revealed, onB ? leftProbe : rightProbe, unlit));
+    }
+
+    // End: the normal screen, the votes gone.
+    click (lowerRightButton);
+    const auto ended = grabUntil ([&] (const juce::Image& p) { return ! isColour (p, endProbe, unlit); });
+    EXPECT_FALSE (isColour (ended, endProbe, unlit)) << "the trim is back";
+    EXPECT_FALSE (hasMarker (ended, leftMarkerArea) || hasMarker (ended, rightMarkerArea));
+}
