@@ -27,6 +27,7 @@ const juce::File screenshots (ZU_SCREENSHOT_DIR);
 const juce::Point<int> leftButton { 113, 123 }, rightButton { 422, 123 };
 const juce::Point<int> leftProbe { 50, 95 }, rightProbe { 360, 95 };
 const juce::Point<int> lowerLeftButton { 113, 215 }, lowerRightButton { 422, 215 };
+const juce::Point<int> lowerLeftProbe { 70, 200 };
 const juce::Point<int> chooseButton { 267, 122 };
 const juce::Point<int> trimCentre { 422, 203 };
 const juce::Point<int> nameFieldCentre { 113, 45 };
@@ -66,6 +67,16 @@ protected:
         if (m_window != nullptr)
             m_window->close();
         m_window.reset();
+    }
+
+    /** A Pivlo64 on music and a Brixel64 on a bass line, linked, a few blocks
+        rendered; a and b what the Brixel64 plays from each. */
+    void startLinked()
+    {
+        pivlo = addPivlo (music);
+        brixel = addBrixel (bass);
+        ASSERT_TRUE (waitForLink (brixel, pivlo));
+        m_session.renderBlocks (12);
     }
 
     /** Brixel64's editor in a window, once its buttons are drawn. */
@@ -133,6 +144,10 @@ protected:
         return matchesFirst == matchesSecond ? -1 : (matchesFirst ? 0 : 1);
     }
 
+    const MusicSignal music = MusicSignal::arpeggio (sampleRate);
+    const MusicSignal bass = MusicSignal::bassLine (sampleRate);
+    const Expected a = delayed (bass), b = delayed (music);
+    Instance pivlo, brixel;
     std::unique_ptr<EditorWindow> m_window;
     std::unique_ptr<EditorInput> m_input;
 };
@@ -141,13 +156,7 @@ protected:
 //==============================================================================
 TEST_F (ZuEndToEndBrixelEditorTest, ClicksOnBAndACrossfadeFromTheNextBlock)
 {
-    const auto music = MusicSignal::arpeggio (sampleRate);
-    const auto bass = MusicSignal::bassLine (sampleRate);
-    auto pivlo = addPivlo (music);
-    auto brixel = addBrixel (bass);
-    ASSERT_TRUE (waitForLink (brixel, pivlo));
-    const auto a = delayed (bass), b = delayed (music);
-    m_session.renderBlocks (12);
+    startLinked();
 
     ASSERT_TRUE (openEditor (brixel));
     auto normal = grabUntil ([] (const juce::Image& p) { return isColour (p, rightProbe, unlit); });
@@ -169,13 +178,7 @@ TEST_F (ZuEndToEndBrixelEditorTest, ClicksOnBAndACrossfadeFromTheNextBlock)
 
 TEST_F (ZuEndToEndBrixelEditorTest, TheBlindTestFromTheEditor)
 {
-    const auto music = MusicSignal::arpeggio (sampleRate);
-    const auto bass = MusicSignal::bassLine (sampleRate);
-    auto pivlo = addPivlo (music);
-    auto brixel = addBrixel (bass);
-    ASSERT_TRUE (waitForLink (brixel, pivlo));
-    const auto a = delayed (bass), b = delayed (music);
-    m_session.renderBlocks (12);
+    startLinked();
     ASSERT_TRUE (openEditor (brixel));
     const auto normal = m_window->grab();
 
@@ -260,4 +263,103 @@ TEST_F (ZuEndToEndBrixelEditorTest, TheBlindTestFromTheEditor)
     const auto ended = grabUntil ([&] (const juce::Image& p) { return ! isColour (p, endProbe, unlit); });
     EXPECT_FALSE (isColour (ended, endProbe, unlit)) << "the trim is back";
     EXPECT_FALSE (hasMarker (ended, leftMarkerArea) || hasMarker (ended, rightMarkerArea));
+}
+
+TEST_F (ZuEndToEndBrixelEditorTest, TheTrimDraggedThenTypedMovesPivlosGainAndTrimsB)
+{
+    startLinked();
+    auto* audioGain = PluginHost::findParameter (pivlo.plugin(), audioGainName);
+    ASSERT_NE (audioGain, nullptr);
+    ASSERT_EQ (audioGain->getValue(), 0.5f);
+    ASSERT_TRUE (openEditor (brixel));
+
+    // 20 pixels up: +0.1 (2 dB), in Pivlo64's Audio Gain through the hub.
+    m_input->drag (trimCentre, trimCentre.translated (0, -20));
+    m_input->moveTo (awayFromControls);
+    EXPECT_TRUE (PluginHost::waitUntil ([&] { return std::abs (audioGain->getValue() - 0.6f) < 1.0e-4f; }, waitMs)) << audioGain->getValue();
+
+    // Typed "3": +3 dB, 0.65.
+    m_input->doubleClick (trimCentre);
+    PluginHost::waitUntil ([] { return false; }, 500); // the text editor opens over the control
+    m_input->pressEnd();
+    m_input->pressBackspace (10);
+    m_input->typeText ("3");
+    m_input->pressReturn();
+    m_input->moveTo (awayFromControls);
+    ASSERT_TRUE (PluginHost::waitUntil ([&] { return std::abs (audioGain->getValue() - 0.65f) < 1.0e-6f; }, waitMs)) << audioGain->getValue();
+    save (m_window->grab(), "brixel-host-trim");
+
+    // B trimmed by +3 dB, once the crossfade to it is over.
+    click (rightButton);
+    ASSERT_TRUE (waitForSource (brixel, true));
+    const auto trimmed = delayed (music, 0, trimForGain (0.65f));
+    ASSERT_TRUE (m_session.renderUntil ([&] {
+        const auto position = m_session.getPosition() - blockSize;
+        return blockMatches (brixel.output(), position, trimmed, crossfadeTolerance);
+    },
+                                        waitMs))
+        << "B takes the trim at Brixel64's next timer tick";
+    ASSERT_TRUE (renderAndCheck (10, { { &brixel, trimmed } }, crossfadeTolerance));
+}
+
+TEST_F (ZuEndToEndBrixelEditorTest, CancelEndsTheTestAndResumeStartsTheNextRound)
+{
+    startLinked();
+    ASSERT_TRUE (openEditor (brixel));
+    const auto normal = m_window->grab();
+    auto testShown = [&] (const juce::Image& p) { return areasDiffer (normal, p, nameArea); };
+
+    click (lowerLeftButton);
+    ASSERT_TRUE (testShown (grabUntil (testShown)));
+    click (lowerRightButton); // Cancel
+    const auto cancelled = grabUntil ([&] (const juce::Image& p) { return ! testShown (p) && isColour (p, lowerLeftProbe, unlit); });
+    EXPECT_FALSE (testShown (cancelled)) << "the normal screen";
+    EXPECT_TRUE (isColour (cancelled, lowerLeftProbe, unlit)) << "Start Test back";
+
+    // Test, Reveal, Resume: the test screen again, and one of the two draws plays.
+    click (lowerLeftButton);
+    ASSERT_TRUE (testShown (grabUntil (testShown)));
+    m_session.renderBlocks (4);
+    click (lowerLeftButton); // Reveal
+    ASSERT_FALSE (testShown (grabUntil ([&] (const juce::Image& p) { return ! testShown (p); })));
+    m_session.renderBlocks (4);
+    const bool before = playsB (brixel);
+    click (lowerLeftButton); // Resume
+    ASSERT_TRUE (testShown (grabUntil (testShown))) << "the test screen";
+    const auto stays = before ? b : a;
+    const int heard = renderedOneOf (brixel, stays, crossfade (stays, before ? a : b, m_session.getPosition()));
+    ASSERT_NE (heard, -1) << "one of the two draws, sample for sample";
+    EXPECT_TRUE (waitForSource (brixel, heard == 0 ? before : ! before));
+}
+
+TEST_F (ZuEndToEndBrixelEditorTest, ATypedNameIsSavedAndShownByANewInstance)
+{
+    startLinked();
+    ASSERT_TRUE (openEditor (brixel));
+    const auto self = m_window->grab();
+
+    m_input->click (nameFieldCentre);
+    PluginHost::waitUntil ([] { return false; }, 500); // the text editor opens over the field
+    m_input->pressEnd();
+    m_input->pressBackspace (10);
+    m_input->typeText ("Vocal take 3");
+    m_input->pressReturn();
+    m_input->moveTo (awayFromControls);
+
+    auto savedName = [&] {
+        auto xml = PluginHost::getPluginStateXml (PluginHost::getState (brixel.plugin()));
+        return xml != nullptr ? xml->getStringAttribute ("A_SELECT_NAME") : juce::String();
+    };
+    ASSERT_TRUE (PluginHost::waitUntil ([&] { return savedName() == "Vocal take 3"; }, waitMs)) << savedName();
+    const auto named = grabUntil ([&] (const juce::Image& p) { return areasDiffer (self, p, nameArea); });
+    save (named, "brixel-host-named");
+    m_window->close();
+
+    // A new instance from that state shows the name.
+    auto second = addBrixel (bass);
+    PluginHost::setState (second.plugin(), PluginHost::getState (brixel.plugin()));
+    ASSERT_TRUE (openEditor (second));
+    const auto restored = grabUntil ([&] (const juce::Image& p) { return ! areasDiffer (named, p, nameArea); });
+    EXPECT_FALSE (areasDiffer (named, restored, nameArea)) << "the typed name, as the first instance showed it";
+    EXPECT_TRUE (areasDiffer (self, restored, nameArea));
 }
