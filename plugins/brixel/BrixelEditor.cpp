@@ -34,6 +34,7 @@ constexpr int middleRight = 6;
 constexpr int fillCell = 10;
 
 constexpr float meterFallDbPerSecond = 13.333333f;
+constexpr int selectorRowHeight = 20; // the list of Pivlo64 instances, easy to hit
 
 juce::uint32 towardsWhite (juce::uint32 colour)
 {
@@ -162,6 +163,7 @@ void BrixelEditor::setupProductControls()
 
     m_selector.setFont (root.getFont (ZuOglComponent::fontText14));
     m_selector.setBackgroundColour (black);
+    m_selector.setRowHeight (selectorRowHeight);
     m_selector.addListener (this);
     m_selector.setEditor (this);
 

@@ -30,7 +30,7 @@ const juce::Point<int> lowerLeftButton { 113, 215 }, lowerRightButton { 422, 215
 const juce::Point<int> lowerLeftProbe { 70, 200 };
 const juce::Point<int> chooseButton { 267, 122 };
 const juce::Point<int> trimCentre { 422, 203 };
-const juce::Point<int> nameFieldCentre { 113, 45 };
+const juce::Point<int> nameFieldCentre { 113, 45 }, selectorCentre { 422, 45 };
 const juce::Point<int> awayFromControls { 20, 255 };
 // In the End button (reveal screen), beside the trim (normal screen).
 const juce::Point<int> endProbe { 380, 230 };
@@ -362,4 +362,31 @@ TEST_F (ZuEndToEndBrixelEditorTest, ATypedNameIsSavedAndShownByANewInstance)
     const auto restored = grabUntil ([&] (const juce::Image& p) { return ! areasDiffer (named, p, nameArea); });
     EXPECT_FALSE (areasDiffer (named, restored, nameArea)) << "the typed name, as the first instance showed it";
     EXPECT_TRUE (areasDiffer (self, restored, nameArea));
+}
+
+TEST_F (ZuEndToEndBrixelEditorTest, APeerChosenAmongTwoPivlosIsLinkedAndPlaysAsB)
+{
+    startLinked();
+    MusicSignal::Settings settings;
+    settings.noteFrequencies = { 196.0, 246.94, 293.66 };
+    settings.partialLevels = { 1.0, 0.5 };
+    settings.level = 0.2f;
+    const MusicSignal chords (sampleRate, std::move (settings));
+    const auto secondStart = m_session.getPosition();
+    auto second = addPivlo (chords);
+    m_session.renderBlocks (4);
+    ASSERT_TRUE (openEditor (brixel));
+    ASSERT_EQ (linksOf (brixel), std::vector<int32_t> { pivlo.hubId });
+
+    // The list opens under the selector, a row of 20 pixels each entry:
+    // "Not Connected", the first Pivlo64, the second.
+    click (selectorCentre);
+    PluginHost::waitUntil ([] { return false; }, 300);
+    save (m_window->grab(), "brixel-host-selector");
+    click ({ selectorCentre.x, 62 + 2 * 20 + 10 });
+    ASSERT_TRUE (waitForLink (brixel, second));
+
+    click (rightButton);
+    ASSERT_TRUE (waitForSource (brixel, true));
+    ASSERT_TRUE (renderAndCheck (6, { { &brixel, crossfade (a, delayed (chords, secondStart), m_session.getPosition()) } }, crossfadeTolerance));
 }
