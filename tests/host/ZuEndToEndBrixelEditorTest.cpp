@@ -34,6 +34,8 @@ const juce::Point<int> nameFieldCentre { 113, 45 }, selectorCentre { 422, 45 };
 const juce::Point<int> awayFromControls { 20, 255 };
 // In the End button (reveal screen), beside the trim (normal screen).
 const juce::Point<int> endProbe { 380, 230 };
+// Inside the trim's black box (normal screen), where the End button is lit or grey.
+const juce::Point<int> trimProbe { 396, 196 };
 const juce::Rectangle<int> nameArea { 40, 31, 146, 29 };
 const juce::Rectangle<int> voteCountArea { 222, 29, 92, 33 };
 // The markers: under X and Y on the test screen, under A and B on the reveal screen.
@@ -237,7 +239,11 @@ TEST_F (ZuEndToEndBrixelEditorTest, TheBlindTestFromTheEditor)
 
     // Reveal: A and B again, the winner lit and playing, its marker shown.
     click (lowerLeftButton);
-    const auto revealed = grabUntil ([&] (const juce::Image& p) { return ! areasDiffer (normal, p, nameArea) && isColour (p, endProbe, unlit); });
+    auto settled = [] (const juce::Image& p, juce::Point<int> at) { return isColour (p, at, lit) || isColour (p, at, unlit); };
+    const auto revealed = grabUntil ([&] (const juce::Image& p) {
+        return ! areasDiffer (normal, p, nameArea) && isColour (p, endProbe, unlit) && settled (p, leftProbe) && settled (p, rightProbe)
+               && isColour (p, playsB (brixel) ? rightProbe : leftProbe, lit);
+    });
     ASSERT_TRUE (isColour (revealed, endProbe, unlit)) << "End in place of the trim";
     save (revealed, "brixel-host-reveal");
     const int votesForA = 4 - votesForB;
@@ -260,8 +266,8 @@ TEST_F (ZuEndToEndBrixelEditorTest, TheBlindTestFromTheEditor)
 
     // End: the normal screen, the votes gone.
     click (lowerRightButton);
-    const auto ended = grabUntil ([&] (const juce::Image& p) { return ! isColour (p, endProbe, unlit); });
-    EXPECT_FALSE (isColour (ended, endProbe, unlit)) << "the trim is back";
+    const auto ended = grabUntil ([&] (const juce::Image& p) { return isColour (p, trimProbe, 0x000000); });
+    EXPECT_TRUE (isColour (ended, trimProbe, 0x000000)) << "the trim is back";
     EXPECT_FALSE (hasMarker (ended, leftMarkerArea) || hasMarker (ended, rightMarkerArea));
 }
 
