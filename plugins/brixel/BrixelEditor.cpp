@@ -65,10 +65,10 @@ BrixelEditor::BrixelEditor (BrixelProcessor& processor)
 
     const juce::ScopedLock editorLock (getEditorLock());
 
-    // The controls reach the screen only through the grids' cells: one the
-    // current screen has no place for is drawn nowhere.
     setupProductResources();
 
+    // The controls reach the screen only through the grids' cells: one the
+    // current screen has no place for is drawn nowhere.
     const auto title = juce::ImageCache::getFromMemory (BrixelBinaryData::BrixelTitle_png, BrixelBinaryData::BrixelTitle_pngSize);
     m_btnTitle.attachToParameter (BrixelParam::showBaseMenu, this);
     for (int state = 0; state < allStates; ++state)

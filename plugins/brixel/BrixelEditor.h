@@ -32,7 +32,10 @@
     one, whose lit A or B would give the blind test away. Releases of Test,
     Resume and Reveal change the screen at once; EndTest's return to 0 (the
     Cancel and End buttons, or a peer that went) at the next GUI refresh.
-    The processor makes every draw of the test itself.
+    The processor makes every draw of the test itself. A pair of buttons
+    shows any value but 0 as its second choice lit (the processor and hosts
+    select B with 1.0, the buttons with 0.001), so the lit button is what
+    plays.
 
     Threads: everything on the message thread. Construction and
     updateProductLocked run under the editor lock, the layouts under the
