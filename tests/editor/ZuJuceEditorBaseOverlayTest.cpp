@@ -298,6 +298,7 @@ TEST (ZuJuceEditorBaseOverlayTest, F7StepsThroughTheReferenceImagesByPath)
         debug.input.modifiers = shift ? juce::ModifierKeys (juce::ModifierKeys::shiftModifier) : juce::ModifierKeys();
         debug.press (juce::KeyPress::F7Key);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        debug.rig.frame();
         return debug.rig.editor->isReferenceOverlayOn() ? folder.getChildFile (debug.rig.editor->getReferenceImagePath()).getRelativePathFrom (folder) : juce::String ("off");
     };
 
@@ -315,7 +316,10 @@ TEST (ZuJuceEditorBaseOverlayTest, F7StepsThroughTheReferenceImagesByPath)
     EXPECT_EQ (step (false), "a.png");
     EXPECT_EQ (step (false), "b.png");
     EXPECT_EQ (step (false), "sub/c.png");
+    EXPECT_GT (debug.rig.gl.count ("glTexImage2D"), 0) << "the image was drawn";
+    const int deletedBefore = debug.rig.gl.count ("glDeleteTextures");
     EXPECT_EQ (step (false), "off");
+    EXPECT_EQ (debug.rig.gl.count ("glDeleteTextures"), deletedBefore + 1) << "off: its texture goes";
     EXPECT_EQ (step (true), "sub/c.png") << "Shift from off: the last";
     folder.getParentDirectory().deleteRecursively();
 }
