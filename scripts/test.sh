@@ -58,10 +58,11 @@ ctest --preset tsan -j "$jobs" -R "^VornHub|$aax_tests|$fft_tests"
 # The OpenGL toolkit's frames against resizes and writers on other threads,
 # through the recording GL table (no display); the processor base's threading
 # (the audio thread beside the message thread's parameter sets); the spectral
-# maths (a display reading the spectrum meter while it publishes).
+# maths (a display reading the spectrum meter while it publishes); Pivlo64's
+# editor (frames on their own thread beside ticks, links and renames).
 step "ThreadSanitizer: GL frames, editor, processor base threading, spectral maths"
 cmake --build --preset tsan -j "$jobs" --target zu_gui_ogl_tests zu_gui_widget_ogl_tests zu_gui_widget_input_tests \
-    zu_editor_tests zu_editor_menu_tests zu_processor_threading_tests zu_spectral_tests
+    zu_editor_tests zu_editor_menu_tests zu_processor_threading_tests zu_spectral_tests vorn_pivlo_editor_tests
 ctest --preset tsan-gui -j "$jobs"
 ctest --preset tsan -j "$jobs" -R '^threading\.ZuJuceProcessorBase.*Thread'
 ctest --preset tsan -j "$jobs" -R "$spectral_tests"
