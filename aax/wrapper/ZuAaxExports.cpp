@@ -2,6 +2,7 @@
 // bundle itself (never taken from a static library, where nothing would
 // refer to them) over the product identity the bundle defines.
 
+#include "JuceAAX_Processor.h"
 #include "ZuAaxProductEntry.h"
 #include "ZuAaxRegistration.h"
 
@@ -28,15 +29,38 @@ AAX_Result guarded (Body&& body) noexcept
         return exceptionResult;
     }
 }
-} // namespace
 
-/** What ACFRegisterPlugin runs, for this bundle's product. */
+/** The host's creation callback for an instance's effect parameters
+    (null when the product processor cannot be built). */
+IACFUnknown* createEffectParameters()
+{
+    try
+    {
+        AAX_IEffectParameters* parameters = new AAXClasses::JuceAAX_Processor (zuAaxProductIdentity().createProcessor);
+        return parameters;
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
+}
+
+void processContexts (zu::aax::AaxProcessContext* const* first, zu::aax::AaxProcessContext* const* end)
+{
+    AAXClasses::JuceAAX_Processor::processContexts (first, end);
+}
+
+/** What ACFRegisterPlugin runs, for this bundle's product. The view and the
+    AudioSuite processor are not offered yet. */
 AAX_Result AAXRegisterPlugin (IACFUnknown* hostUnknown, IACFUnknown** result)
 {
-    // No instance object is offered yet: the description names no creation
-    // or process procedure.
-    return zu::aax::AAXRegisterPlugin (hostUnknown, result, zuAaxProductIdentity(), {});
+    zu::aax::ZuAaxCallbacks callbacks;
+    callbacks.createEffectParameters = reinterpret_cast<zu::aax::ProcPtr> (&createEffectParameters);
+    callbacks.process = reinterpret_cast<zu::aax::ProcPtr> (&processContexts);
+    return zu::aax::AAXRegisterPlugin (hostUnknown, result, zuAaxProductIdentity(), callbacks);
 }
+
+} // namespace
 
 extern "C" {
 __attribute__ ((visibility ("default"))) AAX_Result ACFGetSDKVersion (uint64_t* version)

@@ -5,11 +5,14 @@
 
 #include "ZuAaxBundle.h"
 #include "ZuAaxDescriptionTree.h"
+#include "ZuAaxHostComponentDescriptor.h"
+#include "ZuAaxHostEffectDescriptor.h"
 #include "ZuAaxHostServices.h"
 
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 using Lines = std::vector<std::string>;
 
@@ -19,7 +22,22 @@ struct BundleCase
 {
     const char* name;
     const char* path;
+    int32_t parameterCount; // the product's plus the master bypass
 };
+
+constexpr uint32_t juceChunk = 0x6A756365; // 'juce'
+constexpr uint32_t controlsChunk = 0x656C636B; // 'elck'
+constexpr int latency = 4096;
+constexpr int blockSize = 1024;
+
+/** A chunk record as the host hands it over: header, then size bytes. */
+std::vector<unsigned char> chunkBuffer (uint32_t size)
+{
+    std::vector<unsigned char> buffer (AAX_ChunkRecordHeaderSize + size + 8, 0);
+    return buffer;
+}
+
+AAX_ChunkRecord* asRecord (std::vector<unsigned char>& buffer) { return reinterpret_cast<AAX_ChunkRecord*> (buffer.data()); }
 
 std::string readFile (const std::string& path)
 {
@@ -80,8 +98,90 @@ protected:
         return result;
     }
 
+    /** Starts and registers the bundle with host(), then makes and
+        initialises one instance as the host does (48 kHz stereo unless the
+        controller says otherwise). */
+    AAX_IACFEffectParameters_V4* makeInstance()
+    {
+        EXPECT_EQ (registerWith (host()), AAX_SUCCESS);
+        auto* effect = host().componentFactory()->made<ZuAaxHostEffectDescriptor> ("effectDescriptor#1");
+        if (effect == nullptr || effect->procedure (0) == nullptr)
+            return nullptr;
+        auto* unknown = reinterpret_cast<IACFUnknown* (*) ()> (effect->procedure (0))();
+        if (unknown == nullptr)
+            return nullptr;
+        void* raw = nullptr;
+        EXPECT_EQ (unknown->QueryInterface (zu::aax::uid::effectParametersV4, &raw), AAX_SUCCESS);
+        auto* instance = static_cast<AAX_IACFEffectParameters_V4*> (raw);
+        if (instance != nullptr)
+        {
+            EXPECT_EQ (instance->Initialize (host().unknown()), AAX_SUCCESS);
+        }
+        return instance;
+    }
+
+    /** The process procedure of the first component the host was given. */
+    using ProcessProc = void (*) (void* const*, void* const*);
+    ProcessProc processProcedure()
+    {
+        auto* component = host().componentFactory()->made<ZuAaxHostComponentDescriptor> ("componentDescriptor#1");
+        return component != nullptr ? reinterpret_cast<ProcessProc> (component->processProcedure()) : nullptr;
+    }
+
+    /** Runs numBlocks blocks of stereo through instance on a thread of its
+        own, an impulse at sample 0 of the first; @returns output channel 0. */
+    std::vector<float> renderImpulse (AAX_IACFEffectParameters_V4* instance, int32_t bypass, int numBlocks)
+    {
+        void* instanceRecord = nullptr;
+        int32_t prepared = 0;
+        EXPECT_EQ (instance->ResetFieldData (4, &instanceRecord, sizeof (instanceRecord)), AAX_SUCCESS);
+        EXPECT_EQ (instance->ResetFieldData (5, &prepared, sizeof (prepared)), AAX_SUCCESS);
+        EXPECT_EQ (prepared, 1);
+
+        auto process = processProcedure();
+        std::vector<float> rendered;
+        if (process == nullptr)
+            return rendered;
+
+        std::thread audio ([&] {
+            std::vector<float> inL (blockSize), inR (blockSize), outL (blockSize), outR (blockSize);
+            float* inputs[] { inL.data(), inR.data() };
+            float* outputs[] { outL.data(), outR.data() };
+            int32_t length = blockSize;
+            void* context[8] { inputs, outputs, &length, &bypass, &instanceRecord, &prepared, nullptr, nullptr };
+            void* contexts[] { context };
+            for (int block = 0; block < numBlocks; ++block)
+            {
+                std::fill (inL.begin(), inL.end(), 0.0f);
+                std::fill (inR.begin(), inR.end(), 0.0f);
+                if (block == 0)
+                    inL[0] = inR[0] = 1.0f;
+                process (contexts, contexts + 1);
+                rendered.insert (rendered.end(), outL.begin(), outL.end());
+            }
+        });
+        audio.join();
+        return rendered;
+    }
+
+    void release (AAX_IACFEffectParameters_V4* instance)
+    {
+        EXPECT_EQ (instance->Uninitialize(), AAX_SUCCESS);
+        EXPECT_EQ (instance->Release(), 0u);
+    }
+
     std::unique_ptr<ZuAaxBundle> m_bundle;
 };
+
+/** Where the nonzero samples are, and their values. */
+std::vector<std::pair<size_t, float>> nonZero (const std::vector<float>& samples)
+{
+    std::vector<std::pair<size_t, float>> found;
+    for (size_t i = 0; i < samples.size(); ++i)
+        if (samples[i] != 0.0f)
+            found.emplace_back (i, samples[i]);
+    return found;
+}
 } // namespace
 
 TEST_P (ZuAaxBundleTest, EntryPointsAnswerBeforeAnyInstance)
@@ -136,4 +236,87 @@ TEST_P (ZuAaxBundleTest, RegistrationWithoutAComponentFactoryFails)
     EXPECT_EQ (registrar.unreleased(), Lines());
 }
 
-INSTANTIATE_TEST_SUITE_P (Bundles, ZuAaxBundleTest, ::testing::Values (BundleCase { "Pivlo64", ZU_PIVLO_LIBRARY }, BundleCase { "Brixel64", ZU_BRIXEL_LIBRARY }), [] (const ::testing::TestParamInfo<BundleCase>& bundle) { return std::string (bundle.param.name); });
+TEST_P (ZuAaxBundleTest, InstanceAt48kHzStereo)
+{
+    auto* instance = makeInstance();
+    ASSERT_NE (instance, nullptr);
+    EXPECT_EQ (m_bundle->canUnloadNow (nullptr), 1);
+
+    int32_t count = 0;
+    EXPECT_EQ (instance->GetParameterCount (&count), AAX_SUCCESS);
+    EXPECT_EQ (count, GetParam().parameterCount);
+
+    const auto controllerCalls = host().log().callsTo ("controller");
+    EXPECT_NE (std::find (controllerCalls.begin(), controllerCalls.end(), ZuAaxHostLog::Call { "controller", 1, 8, { std::to_string (latency) } }),
+               controllerCalls.end());
+
+    // The master bypass reaches context field 3 as a packet.
+    EXPECT_EQ (instance->GeneratePackets(), AAX_SUCCESS);
+    const auto packets = host().log().callsTo ("controller");
+    ASSERT_FALSE (packets.empty());
+    EXPECT_EQ (packets.back().op, 10);
+    EXPECT_EQ (packets.back().args, (Lines { "3", "00 00 00 00", "4" }));
+
+    release (instance);
+}
+
+TEST_P (ZuAaxBundleTest, JuceChunkIsTakenAndReadOnOneThread)
+{
+    auto* instance = makeInstance();
+    ASSERT_NE (instance, nullptr);
+
+    int32_t chunks = 0;
+    uint32_t id = 0;
+    EXPECT_EQ (instance->GetChunkCount (&chunks), AAX_SUCCESS);
+    EXPECT_EQ (chunks, 2);
+    EXPECT_EQ (instance->GetChunkIDAtIndex (1, &id), AAX_SUCCESS);
+    EXPECT_EQ (id, juceChunk);
+    EXPECT_EQ (instance->GetChunkIDAtIndex (0, &id), AAX_SUCCESS);
+    EXPECT_EQ (id, controlsChunk);
+    EXPECT_EQ (instance->GetChunkIDAtIndex (2, &id), AAX_ERROR_INVALID_CHUNK_INDEX);
+
+    uint32_t size = 0;
+    ASSERT_EQ (instance->GetChunkSize (juceChunk, &size), AAX_SUCCESS);
+    ASSERT_GT (size, 0u);
+    auto buffer = chunkBuffer (size);
+
+    AAX_Result otherThread = 0;
+    std::thread ([&] { otherThread = instance->GetChunk (juceChunk, asRecord (buffer)); }).join();
+    EXPECT_EQ (otherThread, AAX_ERROR_INCORRECT_CHUNK_SIZE);
+
+    EXPECT_EQ (instance->GetChunk (juceChunk, asRecord (buffer)), AAX_SUCCESS);
+    EXPECT_EQ (asRecord (buffer)->size, (int32_t) size);
+    EXPECT_EQ (instance->GetChunk (juceChunk, asRecord (buffer)), AAX_ERROR_INCORRECT_CHUNK_SIZE); // taken once
+
+    // What was saved restores, and the library's chunk compares equal to itself.
+    EXPECT_EQ (instance->SetChunk (juceChunk, asRecord (buffer)), AAX_SUCCESS);
+    uint32_t controlsSize = 0;
+    ASSERT_EQ (instance->GetChunkSize (controlsChunk, &controlsSize), AAX_SUCCESS);
+    auto controls = chunkBuffer (controlsSize);
+    ASSERT_EQ (instance->GetChunk (controlsChunk, asRecord (controls)), AAX_SUCCESS);
+    bool equal = false;
+    EXPECT_EQ (instance->CompareChunk (asRecord (controls), &equal), AAX_SUCCESS);
+    EXPECT_TRUE (equal);
+
+    release (instance);
+}
+
+TEST_P (ZuAaxBundleTest, AudioOnASecondThreadIsDelayedByTheLatency)
+{
+    auto* instance = makeInstance();
+    ASSERT_NE (instance, nullptr);
+    const int blocks = (latency + 2 * blockSize) / blockSize;
+
+    // Bypassed: the input delayed by the latency, whatever the product does.
+    EXPECT_EQ (nonZero (renderImpulse (instance, 1, blocks)), (std::vector<std::pair<size_t, float>> { { latency, 1.0f } }));
+
+    if (std::string (GetParam().name) == "Pivlo64")
+    {
+        EXPECT_EQ (nonZero (renderImpulse (instance, 0, blocks)), (std::vector<std::pair<size_t, float>>())) << "Audio Thru off";
+        EXPECT_EQ (instance->SetParameterNormalized ("AudioThru", 1.0), AAX_SUCCESS);
+        EXPECT_EQ (nonZero (renderImpulse (instance, 0, blocks)), (std::vector<std::pair<size_t, float>> { { latency, 1.0f } })) << "Audio Thru on";
+    }
+    release (instance);
+}
+
+INSTANTIATE_TEST_SUITE_P (Bundles, ZuAaxBundleTest, ::testing::Values (BundleCase { "Pivlo64", ZU_PIVLO_LIBRARY, 7 }, BundleCase { "Brixel64", ZU_BRIXEL_LIBRARY, 5 }), [] (const ::testing::TestParamInfo<BundleCase>& bundle) { return std::string (bundle.param.name); });
