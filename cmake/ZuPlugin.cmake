@@ -49,6 +49,13 @@ function(zu_add_plugin target)
 
     target_link_options(${target}_VST3 PRIVATE
         "-Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/ZuPluginExports.map")
+
+    # Under a sanitizer the runtime comes with the program that loads the
+    # bundle (a test): let the bundle link with its symbols unresolved, which
+    # JUCE's --no-undefined forbids.
+    if(ZU_SANITIZE)
+        target_link_options(${target}_VST3 PRIVATE "-Wl,-z,undefs")
+    endif()
     set_target_properties(${target}_VST3 PROPERTIES
         LINK_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/ZuPluginExports.map")
 endfunction()

@@ -89,6 +89,11 @@ int32_t JuceAAX_Processor::paramIndexFromId (const AAX_IEffectParameters* object
     return self != nullptr ? self->indexOf (id) : -1;
 }
 
+const char* JuceAAX_Processor::paramIdAtIndex (int index) const noexcept
+{
+    return index >= 0 && index < m_parameterIds.size() ? m_parameterIds[index].toRawUTF8() : nullptr;
+}
+
 int32_t JuceAAX_Processor::indexOf (const char* id) const
 {
     if (id == nullptr || isBypassId (id))

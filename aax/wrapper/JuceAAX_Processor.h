@@ -88,6 +88,8 @@ public:
         the bypass, an unknown ID, or an object that is not a JuceAAX_Processor). */
     static int32_t paramIndexFromId (const AAX_IEffectParameters* object, const char* id);
     static bool isBypassId (const char* id) noexcept;
+    /** The AAX ID of the product parameter at index, or null when there is none. */
+    const char* paramIdAtIndex (int index) const noexcept;
 
     /** Runs the instance's pending message-thread work (the side-chain switch) now. */
     void dispatchPendingMessages() { handleUpdateNowIfNeeded(); }

@@ -2,6 +2,7 @@
 // bundle itself (never taken from a static library, where nothing would
 // refer to them) over the product identity the bundle defines.
 
+#include "JuceAAX_GUI.h"
 #include "JuceAAX_Processor.h"
 #include "ZuAaxProductEntry.h"
 #include "ZuAaxRegistration.h"
@@ -45,17 +46,32 @@ IACFUnknown* createEffectParameters()
     }
 }
 
+/** The host's creation callback for an instance's view. */
+IACFUnknown* createEffectGUI()
+{
+    try
+    {
+        AAX_IACFEffectGUI* gui = new AAXClasses::JuceAAX_GUI();
+        return gui;
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
+}
+
 void processContexts (zu::aax::AaxProcessContext* const* first, zu::aax::AaxProcessContext* const* end)
 {
     AAXClasses::JuceAAX_Processor::processContexts (first, end);
 }
 
-/** What ACFRegisterPlugin runs, for this bundle's product. The view and the
-    AudioSuite processor are not offered yet. */
+/** What ACFRegisterPlugin runs, for this bundle's product. The AudioSuite
+    processor is not offered yet. */
 AAX_Result AAXRegisterPlugin (IACFUnknown* hostUnknown, IACFUnknown** result)
 {
     zu::aax::ZuAaxCallbacks callbacks;
     callbacks.createEffectParameters = reinterpret_cast<zu::aax::ProcPtr> (&createEffectParameters);
+    callbacks.createGui = reinterpret_cast<zu::aax::ProcPtr> (&createEffectGUI);
     callbacks.process = reinterpret_cast<zu::aax::ProcPtr> (&processContexts);
     return zu::aax::AAXRegisterPlugin (hostUnknown, result, zuAaxProductIdentity(), callbacks);
 }

@@ -35,7 +35,7 @@ const StemCase stemCases[] {
 };
 } // namespace
 
-TEST (ZuAaxStems, EveryFormatConvertsToItsLayoutAndBack)
+TEST (ZuAaxStemsTest, EveryFormatConvertsToItsLayoutAndBack)
 {
     for (const auto& c : stemCases)
     {
@@ -48,7 +48,7 @@ TEST (ZuAaxStems, EveryFormatConvertsToItsLayoutAndBack)
     }
 }
 
-TEST (ZuAaxStems, UnknownFormatsAndTheEmptyLayout)
+TEST (ZuAaxStemsTest, UnknownFormatsAndTheEmptyLayout)
 {
     EXPECT_EQ (channelSetFromStem (0), ChannelLayout());
     EXPECT_EQ (channelSetFromStem (stemNone), ChannelLayout());
@@ -60,7 +60,7 @@ TEST (ZuAaxStems, UnknownFormatsAndTheEmptyLayout)
     EXPECT_EQ (stemFromChannelSet (discreteLayout (2), false), stemAny);
 }
 
-TEST (ZuAaxStems, ByCountPicksOneFormatPerChannelCount)
+TEST (ZuAaxStemsTest, ByCountPicksOneFormatPerChannelCount)
 {
     const int32_t expected[] { stemNone, 0x1, 0x10002, 0x20003, 0x40004, 0x50005, 0x60006, 0xB0007, 0xC0008, 0x140009, 0xD000A, stemAny, stemAny };
     for (int count = 0; count < (int) std::size (expected); ++count)
@@ -68,7 +68,7 @@ TEST (ZuAaxStems, ByCountPicksOneFormatPerChannelCount)
     EXPECT_EQ (stemFromChannelSet (layout70SDDS(), true), 0xB0007);
 }
 
-TEST (ZuAaxStems, SupportedListIsTheEighteenFormatsThenThreeEmpty)
+TEST (ZuAaxStemsTest, SupportedListIsTheEighteenFormatsThenThreeEmpty)
 {
     ASSERT_EQ (supportedStemFormats.size(), 21u);
     for (int i = 0; i < 18; ++i)
@@ -77,7 +77,7 @@ TEST (ZuAaxStems, SupportedListIsTheEighteenFormatsThenThreeEmpty)
         EXPECT_EQ (supportedStemFormats[(size_t) i], 0);
 }
 
-TEST (ZuAaxStems, ChannelOrderRowsHoldEachFormatsChannelsOnce)
+TEST (ZuAaxStemsTest, ChannelOrderRowsHoldEachFormatsChannelsOnce)
 {
     for (const auto& row : stemChannelOrder)
     {
@@ -93,7 +93,7 @@ TEST (ZuAaxStems, ChannelOrderRowsHoldEachFormatsChannelsOnce)
     EXPECT_EQ (stemChannelOrder[numStemChannelOrderRows - 1][0], stemNone);
 }
 
-TEST (ZuAaxStems, ChannelPositionFollowsTheHostOrder)
+TEST (ZuAaxStemsTest, ChannelPositionFollowsTheHostOrder)
 {
     // 5.1 in ascending type order is L R C Lfe Ls Rs; the host sends L C R Ls Rs Lfe.
     const int32_t positions51[] { 0, 2, 1, 5, 3, 4 };

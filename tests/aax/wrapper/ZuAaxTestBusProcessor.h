@@ -62,8 +62,11 @@ public:
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
+    /** Makes the editor, when set. */
+    std::function<juce::AudioProcessorEditor*(juce::AudioProcessor&)> m_makeEditor;
+
+    juce::AudioProcessorEditor* createEditor() override { return m_makeEditor ? m_makeEditor (*this) : nullptr; }
+    bool hasEditor() const override { return m_makeEditor != nullptr; }
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
