@@ -4,6 +4,7 @@
 
 #include "JuceAAX_GUI.h"
 #include "JuceAAX_Processor.h"
+#include "TovianAudiosuiteProcessor.h"
 #include "ZuAaxProductEntry.h"
 #include "ZuAaxRegistration.h"
 
@@ -60,18 +61,32 @@ IACFUnknown* createEffectGUI()
     }
 }
 
+/** The host's creation callback for an instance's AudioSuite processor. */
+IACFUnknown* createHostProcessor()
+{
+    try
+    {
+        AAX_IACFHostProcessor* processor = new AAXClasses::TovianAudiosuiteProcessor();
+        return processor;
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
+}
+
 void processContexts (zu::aax::AaxProcessContext* const* first, zu::aax::AaxProcessContext* const* end)
 {
     AAXClasses::JuceAAX_Processor::processContexts (first, end);
 }
 
-/** What ACFRegisterPlugin runs, for this bundle's product. The AudioSuite
-    processor is not offered yet. */
+/** What ACFRegisterPlugin runs, for this bundle's product. */
 AAX_Result AAXRegisterPlugin (IACFUnknown* hostUnknown, IACFUnknown** result)
 {
     zu::aax::ZuAaxCallbacks callbacks;
     callbacks.createEffectParameters = reinterpret_cast<zu::aax::ProcPtr> (&createEffectParameters);
     callbacks.createGui = reinterpret_cast<zu::aax::ProcPtr> (&createEffectGUI);
+    callbacks.createHostProcessor = reinterpret_cast<zu::aax::ProcPtr> (&createHostProcessor);
     callbacks.process = reinterpret_cast<zu::aax::ProcPtr> (&processContexts);
     return zu::aax::AAXRegisterPlugin (hostUnknown, result, zuAaxProductIdentity(), callbacks);
 }

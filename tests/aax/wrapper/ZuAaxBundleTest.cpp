@@ -319,4 +319,61 @@ TEST_P (ZuAaxBundleTest, AudioOnASecondThreadIsDelayedByTheLatency)
     release (instance);
 }
 
+TEST_P (ZuAaxBundleTest, AudioSuiteRenderLinesUpWithTheSelection)
+{
+    auto* instance = makeInstance();
+    ASSERT_NE (instance, nullptr);
+    host().hold (instance);
+    auto* effect = host().componentFactory()->made<ZuAaxHostEffectDescriptor> ("effectDescriptor#1");
+    ASSERT_NE (effect->procedure (3), nullptr);
+    auto* unknown = reinterpret_cast<IACFUnknown* (*) ()> (effect->procedure (3))();
+    ASSERT_NE (unknown, nullptr);
+    void* raw = nullptr;
+    ASSERT_EQ (unknown->QueryInterface (zu::aax::uid::hostProcessorV2, &raw), AAX_SUCCESS);
+    auto* offline = static_cast<AAX_IACFHostProcessor_V2*> (raw);
+
+    constexpr int64_t start = 48000;
+    const auto source = [] (int32_t channel, int64_t position) { return (float) ((position % 4001) - 2000) / 4000.0f + 0.001f * (float) channel; };
+    host().hostProcessorDelegate()->m_source = source;
+    host().hostProcessorDelegate()->m_selectionEnd = start + 100000;
+    host().controller()->m_isAudioSuite = true;
+    EXPECT_EQ (offline->Initialize (host().unknown()), AAX_SUCCESS);
+    EXPECT_EQ (offline->SetLocation (start), AAX_SUCCESS);
+    const bool pivlo = std::string (GetParam().name) == "Pivlo64";
+    if (pivlo)
+    {
+        EXPECT_EQ (instance->SetParameterNormalized ("AudioThru", 1.0), AAX_SUCCESS);
+    }
+
+    std::vector<float> in0 (blockSize), in1 (blockSize), out0 (blockSize), out1 (blockSize);
+    const float* inputs[] { in0.data(), in1.data() };
+    float* outputs[] { out0.data(), out1.data() };
+    int32_t window = blockSize;
+    EXPECT_EQ (offline->PreRender(), AAX_SUCCESS);
+    EXPECT_EQ (offline->RenderAudio (inputs, 2, outputs, 2, &window), AAX_SUCCESS);
+    EXPECT_EQ (offline->PostRender(), AAX_SUCCESS);
+    EXPECT_EQ (window, blockSize);
+
+    std::vector<int64_t> fetches;
+    for (const auto& call : host().log().callsTo ("hostProcessorDelegate"))
+        if (call.op == 1)
+            fetches.push_back (std::stoll (call.args[2]));
+    EXPECT_EQ (fetches, (std::vector<int64_t> { start, start + 1024, start + 2048, start + 3072, start + 4096 }));
+
+    if (pivlo)
+    {
+        // With Audio Thru the latency is made up: output t is the selection's sample t.
+        int wrong = 0;
+        for (int t = 0; t < blockSize; ++t)
+            wrong += out0[(size_t) t] != source (0, start + t) || out1[(size_t) t] != source (1, start + t);
+        EXPECT_EQ (wrong, 0);
+        EXPECT_EQ (out0[100], source (0, start + 100));
+    }
+
+    EXPECT_EQ (offline->Uninitialize(), AAX_SUCCESS);
+    EXPECT_EQ (offline->Release(), 0u);
+    host().drop (instance);
+    release (instance);
+}
+
 INSTANTIATE_TEST_SUITE_P (Bundles, ZuAaxBundleTest, ::testing::Values (BundleCase { "Pivlo64", ZU_PIVLO_LIBRARY, 7 }, BundleCase { "Brixel64", ZU_BRIXEL_LIBRARY, 5 }), [] (const ::testing::TestParamInfo<BundleCase>& bundle) { return std::string (bundle.param.name); });
