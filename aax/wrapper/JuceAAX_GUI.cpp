@@ -21,6 +21,11 @@ JuceAAX_GUI::~JuceAAX_GUI()
     m_content.reset();
 }
 
+AAX_Result JuceAAX_GUI::NonDelegatingQueryInterface (const zu::aax::Uid& iid, void** result)
+{
+    return m_messagePump.answer (iid, result) ? AAX_SUCCESS : AAX_CEffectGUI::NonDelegatingQueryInterface (iid, result);
+}
+
 JuceAAX_Processor* JuceAAX_GUI::processorObject() const
 {
     return dynamic_cast<JuceAAX_Processor*> (GetEffectParameters());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AAX_CEffectGUI.h"
+#include "ZuAaxMessagePumpPart.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -27,6 +28,8 @@ public:
     JuceAAX_GUI();
     ~JuceAAX_GUI() override;
 
+    /** Also answers the message pump (ZuAaxMessagePump). */
+    AAX_Result NonDelegatingQueryInterface (const zu::aax::Uid& iid, void** result) override;
     AAX_Result GetViewSize (zu::aax::ViewSize* size) const override;
     AAX_Result SetControlHighlightInfo (const char* parameterId, bool isHighlighted, int32_t colour) override;
 
@@ -77,6 +80,7 @@ private:
     JuceAAX_Processor* processorObject() const;
 
     juce::ScopedJuceInitialiser_GUI m_juceHold;
+    ZuAaxMessagePumpPart m_messagePump { *this };
     std::unique_ptr<ContentWrapperComponent> m_content;
 };
 

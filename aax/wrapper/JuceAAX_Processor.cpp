@@ -78,6 +78,11 @@ JuceAAX_Processor::~JuceAAX_Processor()
     m_processor.reset();
 }
 
+AAX_Result JuceAAX_Processor::NonDelegatingQueryInterface (const zu::aax::Uid& iid, void** result)
+{
+    return m_messagePump.answer (iid, result) ? AAX_SUCCESS : AAX_CEffectParameters::NonDelegatingQueryInterface (iid, result);
+}
+
 bool JuceAAX_Processor::isBypassId (const char* id) noexcept
 {
     return id != nullptr && std::strcmp (id, bypassId) == 0;

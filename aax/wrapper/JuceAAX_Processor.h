@@ -5,6 +5,7 @@
 #include "core/layouts/ChannelLayout.h"
 
 #include "AAX_CEffectParameters.h"
+#include "ZuAaxMessagePumpPart.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -53,6 +54,8 @@ public:
     static constexpr int32_t juceChunkIndex = 1;
 
     //==============================================================================
+    /** Also answers the message pump (ZuAaxMessagePump). */
+    AAX_Result NonDelegatingQueryInterface (const zu::aax::Uid& iid, void** result) override;
     AAX_Result Uninitialize() override;
     AAX_Result NotificationReceived (uint32_t type, const void* data, uint32_t size) override;
     AAX_Result GetParameterName (const char* id, AAX_IString* name) const override;
@@ -124,6 +127,7 @@ private:
     void processHostBlock (float* const* inputs, float* const* outputs, int32_t sideChainIndex, int numSamples, bool bypass);
 
     juce::ScopedJuceInitialiser_GUI m_juceHold;
+    ZuAaxMessagePumpPart m_messagePump { *this };
     std::unique_ptr<juce::AudioProcessor> m_processor;
     std::atomic<bool> m_prepared { false };
     juce::MidiBuffer m_midi;

@@ -312,3 +312,42 @@ TEST_F (JuceAAX_ProcessorTest, PlayHeadReadsTheHostTransport)
         EXPECT_DOUBLE_EQ (*info.getEditOriginTime(), 86400.0 / divisor) << code;
     }
 }
+
+TEST_F (JuceAAX_ProcessorTest, SideChainIsSwitchedOnByTheMessageThreadWhileBlocksStaySilent)
+{
+    ASSERT_EQ (initialise ([] {
+                   return new ZuAaxTestBusProcessor (ZuAaxTestBusProcessor::Buses().withInput ("In", Set::stereo()).withInput ("Side", Set::mono(), true).withOutput ("Out", Set::stereo()),
+                                                     [] (const Layout& l) {
+                                                         return l.getMainInputChannelSet() == Set::stereo() && l.getMainOutputChannelSet() == Set::stereo()
+                                                                && (l.getChannelSet (true, 1) == Set::mono() || l.getChannelSet (true, 1).isDisabled());
+                                                     });
+               }),
+               AAX_SUCCESS);
+    // The host starts with the side chain off, as the processor allows.
+    EXPECT_EQ (product().getChannelCountOfBus (true, 1), 0);
+    std::vector<int> channelsSeen;
+    product().m_onBlock = [&channelsSeen] (juce::AudioBuffer<float>& buffer, bool) { channelsSeen.push_back (buffer.getNumChannels()); };
+
+    auto inputs = channels (3, 64, 1.0f), outputs = channels (2, 64, 100.0f);
+    std::vector<float*> in { inputs[0].data(), inputs[1].data(), inputs[2].data() }, out { outputs[0].data(), outputs[1].data() };
+    int32_t length = 64, bypass = 0, prepared = 1;
+    const auto block = [&] (const int32_t* sideChainIndex) {
+        zu::aax::AaxProcessContext context { in.data(), out.data(), &length, &bypass, &m_instanceRecord, &prepared, sideChainIndex, nullptr };
+        zu::aax::AaxProcessContext* contexts[] { &context };
+        JuceAAX_Processor::processContexts (contexts, contexts + 1);
+    };
+
+    const int32_t none = 0, side = 2;
+    block (&none); // index 0 is no side chain: nothing to switch
+    EXPECT_EQ (channelsSeen, std::vector<int> { 2 });
+
+    block (&side);
+    block (&side);
+    EXPECT_EQ (channelsSeen, std::vector<int> { 2 }); // silent until the switch
+    EXPECT_EQ (outputs[0], std::vector<float> (64, 0.0f));
+
+    m_instance->dispatchPendingMessages();
+    EXPECT_EQ (product().getChannelCountOfBus (true, 1), 1);
+    block (&side);
+    EXPECT_EQ (channelsSeen, (std::vector<int> { 2, 3 }));
+}

@@ -1,7 +1,7 @@
 // Each bundle loaded as an AAX host loads it: by dlopen, through its seven
 // ACF entry points, against the stand-in host.
 
-#include "../ZuAaxTest.h"
+#include "ZuAaxBundleFixture.h"
 
 #include "ZuAaxBundle.h"
 #include "ZuAaxDescriptionTree.h"
@@ -18,13 +18,6 @@ using Lines = std::vector<std::string>;
 
 namespace
 {
-struct BundleCase
-{
-    const char* name;
-    const char* path;
-    int32_t parameterCount; // the product's plus the master bypass
-};
-
 constexpr uint32_t juceChunk = 0x6A756365; // 'juce'
 constexpr uint32_t controlsChunk = 0x656C636B; // 'elck'
 constexpr int latency = 4096;
@@ -57,62 +50,16 @@ public:
     uint32_t Release() override { return 1; }
 };
 
-class ZuAaxBundleTest : public ZuAaxTest,
-                        public ::testing::WithParamInterface<BundleCase>
+class ZuAaxBundleTest : public ZuAaxBundleFixture
 {
 protected:
-    void SetUp() override
-    {
-        ZuAaxTest::SetUp();
-        m_bundle = std::make_unique<ZuAaxBundle> (GetParam().path);
-        ASSERT_TRUE (m_bundle->loaded()) << m_bundle->error();
-    }
-
-    void TearDown() override
-    {
-        if (m_bundle != nullptr && m_bundle->loaded())
-        {
-            EXPECT_EQ (m_bundle->shutdown (nullptr), AAX_SUCCESS);
-            EXPECT_EQ (m_bundle->canUnloadNow (nullptr), 0);
-        }
-        ZuAaxTest::TearDown();
-        m_bundle.reset();
-    }
-
-    /** Starts the bundle on host(), registers it with registrar, and gives the definition back. */
-    AAX_Result registerWith (ZuAaxStandInHost& registrar)
-    {
-        EXPECT_EQ (m_bundle->startup (host().unknown()), AAX_SUCCESS);
-        IACFUnknown* definition = reinterpret_cast<IACFUnknown*> (this);
-        const AAX_Result result = m_bundle->registerPlugin (registrar.unknown(), &definition);
-        if (result == AAX_SUCCESS)
-        {
-            EXPECT_NE (definition, nullptr);
-            if (definition != nullptr)
-                definition->Release();
-        }
-        else
-        {
-            EXPECT_EQ (definition, nullptr);
-        }
-        return result;
-    }
-
     /** Starts and registers the bundle with host(), then makes and
         initialises one instance as the host does (48 kHz stereo unless the
         controller says otherwise). */
     AAX_IACFEffectParameters_V4* makeInstance()
     {
         EXPECT_EQ (registerWith (host()), AAX_SUCCESS);
-        auto* effect = host().componentFactory()->made<ZuAaxHostEffectDescriptor> ("effectDescriptor#1");
-        if (effect == nullptr || effect->procedure (0) == nullptr)
-            return nullptr;
-        auto* unknown = reinterpret_cast<IACFUnknown* (*) ()> (effect->procedure (0))();
-        if (unknown == nullptr)
-            return nullptr;
-        void* raw = nullptr;
-        EXPECT_EQ (unknown->QueryInterface (zu::aax::uid::effectParametersV4, &raw), AAX_SUCCESS);
-        auto* instance = static_cast<AAX_IACFEffectParameters_V4*> (raw);
+        auto* instance = query<AAX_IACFEffectParameters_V4> (create (0), zu::aax::uid::effectParametersV4);
         if (instance != nullptr)
         {
             EXPECT_EQ (instance->Initialize (host().unknown()), AAX_SUCCESS);
@@ -169,8 +116,6 @@ protected:
         EXPECT_EQ (instance->Uninitialize(), AAX_SUCCESS);
         EXPECT_EQ (instance->Release(), 0u);
     }
-
-    std::unique_ptr<ZuAaxBundle> m_bundle;
 };
 
 /** Where the nonzero samples are, and their values. */
@@ -324,13 +269,8 @@ TEST_P (ZuAaxBundleTest, AudioSuiteRenderLinesUpWithTheSelection)
     auto* instance = makeInstance();
     ASSERT_NE (instance, nullptr);
     host().hold (instance);
-    auto* effect = host().componentFactory()->made<ZuAaxHostEffectDescriptor> ("effectDescriptor#1");
-    ASSERT_NE (effect->procedure (3), nullptr);
-    auto* unknown = reinterpret_cast<IACFUnknown* (*) ()> (effect->procedure (3))();
-    ASSERT_NE (unknown, nullptr);
-    void* raw = nullptr;
-    ASSERT_EQ (unknown->QueryInterface (zu::aax::uid::hostProcessorV2, &raw), AAX_SUCCESS);
-    auto* offline = static_cast<AAX_IACFHostProcessor_V2*> (raw);
+    auto* offline = query<AAX_IACFHostProcessor_V2> (create (3), zu::aax::uid::hostProcessorV2);
+    ASSERT_NE (offline, nullptr);
 
     constexpr int64_t start = 48000;
     const auto source = [] (int32_t channel, int64_t position) { return (float) ((position % 4001) - 2000) / 4000.0f + 0.001f * (float) channel; };
@@ -376,4 +316,4 @@ TEST_P (ZuAaxBundleTest, AudioSuiteRenderLinesUpWithTheSelection)
     release (instance);
 }
 
-INSTANTIATE_TEST_SUITE_P (Bundles, ZuAaxBundleTest, ::testing::Values (BundleCase { "Pivlo64", ZU_PIVLO_LIBRARY, 7 }, BundleCase { "Brixel64", ZU_BRIXEL_LIBRARY, 5 }), [] (const ::testing::TestParamInfo<BundleCase>& bundle) { return std::string (bundle.param.name); });
+INSTANTIATE_TEST_SUITE_P (Bundles, ZuAaxBundleTest, zuAaxBundles(), zuAaxBundleName);
