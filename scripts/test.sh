@@ -37,7 +37,7 @@ xvfb-run -a ctest --preset ci-release-gui -j "$jobs"
 step "ThreadSanitizer: the hub's audio exchange, the AAX library, the FFT plan pools"
 aax_tests='^(AAX_|CACF|ZuAax(Interfaces|StandInHost))'
 # The wrapper in process and each bundle driven through its ACF entry points.
-aax_wrapper_tests='^(ZuAax(StemsTest|DescriptionTest|RegistrationTest)|ZuJuceAvidPlugIdGeneratorTest|JuceAAX_|Bundles/ZuAaxBundle)'
+aax_wrapper_tests='^(ZuAax(StemsTest|DescriptionTest|RegistrationTest)|ZuJuceAvidPlugIdGeneratorTest|JuceAAX_|TovianAudiosuiteProcessorTest|Bundles/ZuAaxBundle)'
 fft_tests='^(FftPlanPool|FixedRealFft)'
 spectral_tests='^(FFTWindow|SpectralShape|ResponseShapes|SpectrumAnalyser|SpectralBlockProcessor|SpectrumMeter|SpectrumMeterThread|ComplexSpectrumObserver|BlockStatisticObserver|LevelStatistics|CorrelationMeter)Test\.'
 cmake --preset tsan
