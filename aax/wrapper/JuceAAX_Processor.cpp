@@ -28,10 +28,12 @@ constexpr uint32_t notifyPreview = 0x41535076; // 'ASPv'
 
 using BusesLayout = juce::AudioProcessor::BusesLayout;
 
-void setText (AAX_IString* out, const juce::String& text)
+/** Writes text (when there is somewhere to write it) and answers result. */
+AAX_Result setText (AAX_IString* out, const juce::String& text, AAX_Result result = AAX_SUCCESS)
 {
     if (out != nullptr)
         out->Set (text.toRawUTF8());
+    return result;
 }
 
 /** For each channel of layout in ascending type order, its position in the
@@ -103,7 +105,7 @@ int32_t JuceAAX_Processor::indexOf (const char* id) const
 {
     if (id == nullptr || isBypassId (id))
         return -1;
-    const auto found = m_parameterIndexById.find (id);
+    const auto found = m_parameterIndexById.find (std::string_view (id));
     return found != m_parameterIndexById.end() ? found->second : -1;
 }
 
@@ -151,18 +153,25 @@ void JuceAAX_Processor::addBypassParameter()
 
 void JuceAAX_Processor::addProductParameters()
 {
-    // Built once: later Initialize calls find them in place.
-    if (! m_parameterIds.isEmpty())
-        m_parameterIds.clear(), m_parameterIndexById.clear();
+    // A second Initialize builds them again, as it does the AAX parameters.
+    m_parameterIds.clear();
+    m_parameterIndexById.clear();
 
     const auto& parameters = m_processor->getParameters();
     for (int i = 0; i < parameters.size(); ++i)
     {
+        const auto* hosted = dynamic_cast<const juce::HostedAudioProcessorParameter*> (parameters[i]);
+        m_parameterIds.add (hosted != nullptr ? hosted->getParameterID().substring (0, 31) : juce::String (i));
+    }
+    // Keyed by views of the texts above, which stay put from here on: a
+    // lookup allocates nothing (the processor may announce values from any thread).
+    for (int i = 0; i < m_parameterIds.size(); ++i)
+        m_parameterIndexById[std::string_view (m_parameterIds[i].toRawUTF8())] = i;
+
+    for (int i = 0; i < parameters.size(); ++i)
+    {
         auto* parameter = parameters[i];
-        const auto* hosted = dynamic_cast<const juce::HostedAudioProcessorParameter*> (parameter);
-        const juce::String id = hosted != nullptr ? hosted->getParameterID().substring (0, 31) : juce::String (i);
-        m_parameterIds.add (id);
-        m_parameterIndexById[id.toStdString()] = i;
+        const juce::String& id = m_parameterIds[i];
 
         if (((int) parameter->getCategory() >> 16) == 2)
             continue;
@@ -215,10 +224,10 @@ AAX_Result JuceAAX_Processor::NotificationReceived (uint32_t type, const void* d
 AAX_Result JuceAAX_Processor::GetParameterName (const char* id, AAX_IString* name) const
 {
     if (isBypassId (id))
-        return setText (name, "Master Bypass"), AAX_SUCCESS;
+        return setText (name, "Master Bypass");
     auto* parameter = parameterAt (indexOf (id));
     if (parameter == nullptr)
-        return setText (name, {}), AAX_ERROR_INVALID_PARAMETER_ID;
+        return setText (name, {}, AAX_ERROR_INVALID_PARAMETER_ID);
     setText (name, parameter->getName (31));
     return AAX_SUCCESS;
 }
@@ -234,7 +243,7 @@ AAX_Result JuceAAX_Processor::GetParameterNameForLength (const char* id, AAX_ISt
     }
     auto* parameter = parameterAt (indexOf (id));
     if (parameter == nullptr)
-        return setText (name, {}), AAX_ERROR_INVALID_PARAMETER_ID;
+        return setText (name, {}, AAX_ERROR_INVALID_PARAMETER_ID);
     setText (name, parameter->getName (juce::jmax (0, length)));
     return AAX_SUCCESS;
 }
@@ -277,7 +286,7 @@ AAX_Result JuceAAX_Processor::GetParameterStringFromNormalized (const char* id, 
     }
     auto* parameter = parameterAt (indexOf (id));
     if (parameter == nullptr)
-        return setText (text, {}), AAX_ERROR_INVALID_PARAMETER_ID;
+        return setText (text, {}, AAX_ERROR_INVALID_PARAMETER_ID);
     setText (text, parameter->getText ((float) value, juce::jmax (0, maxLength)));
     return AAX_SUCCESS;
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -31,8 +32,8 @@ namespace AAXClasses
     (ascending channel type) and back in the host's stem order.
 
     Threads: the parameter, chunk and notification entries from any host
-    thread (the parameter IDs and their index map are built once in
-    EffectInit and only read afterwards; each thread has its own chunk
+    thread (the parameter IDs and their index map are built in EffectInit
+    and only read until the next one; lookups allocate nothing; each thread has its own chunk
     memory, under a lock). processContexts and RenderAudio on the audio
     thread: they allocate nothing in steady state and share only atomics
     with the other threads, plus the processor's callback lock, which
@@ -144,7 +145,7 @@ private:
     /** Host position of each processor channel of the main buses (ascending type order). */
     std::vector<int> m_inputOrder, m_outputOrder;
     juce::StringArray m_parameterIds;
-    std::unordered_map<std::string, int32_t> m_parameterIndexById;
+    std::unordered_map<std::string_view, int32_t> m_parameterIndexById;
     std::mutex m_chunkMemoryLock;
     std::map<long, juce::MemoryBlock> m_chunkMemory;
 };

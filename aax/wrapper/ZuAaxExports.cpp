@@ -75,9 +75,11 @@ IACFUnknown* createHostProcessor()
     }
 }
 
-void processContexts (zu::aax::AaxProcessContext* const* first, zu::aax::AaxProcessContext* const* end)
+/** The process procedure as the host calls it: the contexts are opaque to it. */
+void processContexts (void* const* first, void* const* end)
 {
-    AAXClasses::JuceAAX_Processor::processContexts (first, end);
+    AAXClasses::JuceAAX_Processor::processContexts (reinterpret_cast<zu::aax::AaxProcessContext* const*> (first),
+                                                    reinterpret_cast<zu::aax::AaxProcessContext* const*> (end));
 }
 
 /** What ACFRegisterPlugin runs, for this bundle's product. */

@@ -74,6 +74,7 @@ TEST_P (ZuAaxBundleViewTest, ViewAttachesToTheHostsWindowAndDetaches)
     auto* gui = query<AAX_IACFEffectGUI> (create (1), zu::aax::uid::effectGui);
     ASSERT_NE (gui, nullptr);
     EXPECT_EQ (gui->Initialize (host().unknown()), AAX_SUCCESS);
+    EXPECT_EQ (m_bundle->canUnloadNow (nullptr), 2); // one processor object, one view object
     auto* pump = query<ZuAaxMessagePump> (gui, zu::aax::uid::zuMessagePump);
     ASSERT_NE (pump, nullptr);
 
