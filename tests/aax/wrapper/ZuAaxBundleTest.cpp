@@ -170,6 +170,28 @@ TEST_P (ZuAaxBundleTest, DescriptionMatchesTheExpectedTree)
     EXPECT_EQ (traceLines(), Lines());
 }
 
+TEST_P (ZuAaxBundleTest, SecondStartupKeepsTheFirstHostsServices)
+{
+    ZuAaxStandInHost second;
+    EXPECT_EQ (m_bundle->startup (host().unknown()), AAX_SUCCESS);
+    EXPECT_EQ (m_bundle->startup (second.unknown()), AAX_SUCCESS);
+
+    ZuAaxStandInHost::Options options;
+    options.componentFactory = false;
+    ZuAaxStandInHost registrar (options);
+    EXPECT_EQ (registerWith (registrar), AAX_ERROR_NULL_OBJECT);
+    EXPECT_EQ (traceLines().size(), 2u); // the first host's services still carry the lines
+    EXPECT_TRUE (second.componentFactory()->made().empty());
+
+    // Shutting down removes the services whatever unknown it is given; a second time does nothing.
+    EXPECT_EQ (m_bundle->shutdown (second.unknown()), AAX_SUCCESS);
+    EXPECT_EQ (m_bundle->shutdown (nullptr), AAX_SUCCESS);
+    EXPECT_EQ (registerWith (registrar), AAX_ERROR_NULL_OBJECT);
+    EXPECT_EQ (m_bundle->shutdown (nullptr), AAX_SUCCESS);
+    EXPECT_EQ (traceLines().size(), 4u); // registerWith started them again on the first host
+    EXPECT_EQ (second.unreleased(), Lines());
+}
+
 TEST_P (ZuAaxBundleTest, RegistrationWithoutAComponentFactoryFails)
 {
     ZuAaxStandInHost::Options options;
