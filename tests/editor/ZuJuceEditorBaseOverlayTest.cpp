@@ -2,6 +2,7 @@
 #include "ZuTestWait.h"
 
 #include "core/system/ZuRegistry.h"
+#include "gui/widgets/ZuJuceGridComponent.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -297,6 +298,7 @@ TEST (ZuJuceEditorBaseOverlayTest, F7StepsThroughTheReferenceImagesByPath)
         debug.input.modifiers = shift ? juce::ModifierKeys (juce::ModifierKeys::shiftModifier) : juce::ModifierKeys();
         debug.press (juce::KeyPress::F7Key);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        debug.rig.frame();
         return debug.rig.editor->isReferenceOverlayOn() ? folder.getChildFile (debug.rig.editor->getReferenceImagePath()).getRelativePathFrom (folder) : juce::String ("off");
     };
 
@@ -314,7 +316,118 @@ TEST (ZuJuceEditorBaseOverlayTest, F7StepsThroughTheReferenceImagesByPath)
     EXPECT_EQ (step (false), "a.png");
     EXPECT_EQ (step (false), "b.png");
     EXPECT_EQ (step (false), "sub/c.png");
+    EXPECT_GT (debug.rig.gl.count ("glTexImage2D"), 0) << "the image was drawn";
+    const int deletedBefore = debug.rig.gl.count ("glDeleteTextures");
     EXPECT_EQ (step (false), "off");
+    EXPECT_EQ (debug.rig.gl.count ("glDeleteTextures"), deletedBefore + 1) << "off: its texture goes";
     EXPECT_EQ (step (true), "sub/c.png") << "Shift from off: the last";
     folder.getParentDirectory().deleteRecursively();
+}
+
+TEST (ZuJuceEditorBaseOverlayTest, F9HeldScalesTheWindowFromDoubleSizeCappedByTheDisplay)
+{
+    DebugRig debug;
+    auto& editor = *debug.rig.editor;
+    editor.setInitialBounds ({ 0, 0, 900, 400 });
+    const juce::uint8 one[] = { 1, 0, 0, 0 };
+    writeRegistryValue ("Tovian Audio", "F9ScalesWindow", one, 4, ZuRegistryType::int32);
+
+    editor.timerCallback();
+    EXPECT_EQ (editor.getWidth(), 900) << "not while F9 is up";
+
+    debug.input.keys.insert (juce::KeyPress::F9Key);
+    editor.timerCallback();
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint (editor.localPointToGlobal (juce::Point<int>()));
+    const int maxWidth = display != nullptr ? display->userArea.getWidth() : 1800;
+    const int maxHeight = display != nullptr ? display->userArea.getHeight() : 800;
+    EXPECT_EQ (editor.getWidth(), juce::jmin (1800, maxWidth));
+    EXPECT_EQ (editor.getHeight(), juce::jmin (800, maxHeight));
+
+    // Two degrees on: a little smaller.
+    editor.timerCallback();
+    EXPECT_EQ (editor.getHeight(), juce::jmin ((int) ((400.0f * std::cos (0.034906585f) + 1200.0f) * 0.5f), maxHeight));
+
+    // Without the company setting F9 leaves the window alone.
+    deleteRegistryValue ("Tovian Audio", "F9ScalesWindow");
+    editor.setSize (900, 400);
+    editor.timerCallback();
+    EXPECT_EQ (editor.getWidth(), 900);
+}
+
+TEST (ZuJuceEditorBaseOverlayTest, TheInspectorListsTheComponentsUnderTheMouseAndTheChainUp)
+{
+    DebugRig debug;
+    auto& editor = *debug.rig.editor;
+    ZuJuceControl outer ("outer");
+    ZuJuceControl inner ("");
+    debug.rig.add (outer, { 100, 50, 200, 100 });
+    {
+        const juce::ScopedLock lock (debug.rig.root().getRenderLock());
+        outer.addChildComponent (inner);
+        inner.setBounds (10, 10, 50, 50);
+    }
+
+    // Children before their parents, hidden ones included.
+    const auto under = ZuJuceEditorBase::componentsUnderPoint (editor, { 120, 70 });
+    EXPECT_EQ (under, (juce::Array<juce::Component*> { &editor.getCover(), &inner, &outer, &debug.rig.root(), &editor }));
+
+    const auto line = editor.describeComponent (inner, { 120, 70 });
+    EXPECT_TRUE (line.startsWith ("  [hidden](")) << "no name: the type name; " << line;
+    EXPECT_TRUE (line.contains (")[no editor] (0x")) << line;
+    EXPECT_TRUE (line.endsWith ("Position: 10, 10 Size: 50, 50")) << line;
+    EXPECT_TRUE (line.contains (" (0x" + juce::String::toHexString ((juce::pointer_sized_int) static_cast<juce::Component*> (&inner)).paddedLeft ('0', 16) + ")")) << line;
+
+    editor.setVisible (true); // as a host shows it
+    debug.input.mouse = { 120, 70 };
+    debug.press (juce::KeyPress::F1Key);
+    const auto lines = editor.getLastInfoLines();
+    ASSERT_GE (lines.size(), 4);
+    EXPECT_EQ (lines[0], "Mouse: (120, 70)");
+    EXPECT_EQ (lines[1], "Mouse Over:");
+    EXPECT_TRUE (lines[2].contains ("[hidden]")) << "the deepest component, hidden or not: " << lines.joinIntoString ("\n");
+    EXPECT_TRUE (lines.contains ("Components directly under the mouse:"));
+    EXPECT_GT (debug.rig.gl.count ("glRecti"), 4 * 4) << "outlines";
+}
+
+TEST (ZuJuceEditorBaseOverlayTest, TheGridTreeAndTheDumpShowGridsWithTheirTracks)
+{
+    DebugRig debug;
+    auto& editor = *debug.rig.editor;
+    ZuJuceGridComponent outerGrid, innerGrid, lastGrid;
+    outerGrid.setName ("outer grid");
+    lastGrid.setName ("last grid");
+    {
+        const juce::ScopedLock lock (debug.rig.root().getRenderLock());
+        debug.rig.root().addAndMakeVisible (outerGrid);
+        debug.rig.root().addAndMakeVisible (lastGrid);
+        outerGrid.addAndMakeVisible (innerGrid);
+        outerGrid.setBounds (0, 0, 200, 100);
+        outerGrid.setNumColumns (2);
+        outerGrid.setNumRows (1);
+    }
+
+    juce::Array<ZuJuceEditorBase::GridTreeRow> rows;
+    ZuJuceEditorBase::buildGridTreeRows (editor, {}, true, rows);
+    ASSERT_EQ (rows.size(), 3);
+    EXPECT_EQ (rows[0].grid, &outerGrid);
+    EXPECT_EQ (rows[0].ancestorFlags, (juce::Array<bool> { false, true })) << "the root is no grid: not passed as last";
+    EXPECT_FALSE (rows[0].isLast);
+    EXPECT_EQ (rows[1].grid, &innerGrid);
+    EXPECT_EQ (rows[1].ancestorFlags, (juce::Array<bool> { false, true, true })) << "the outer grid is not the last grid";
+    EXPECT_TRUE (rows[1].isLast);
+    EXPECT_EQ (rows[2].grid, &lastGrid);
+    EXPECT_TRUE (rows[2].isLast);
+
+    DebugOutputCapture output;
+    ZuJuceEditorBase::dumpComponentTree (editor, {}, true, {}, editor);
+    const auto text = output.lines.joinIntoString ("\n");
+    EXPECT_TRUE (text.contains ("|-- outer grid")) << text;
+    EXPECT_TRUE (text.contains ("Columns (2): [0:")) << text;
+    EXPECT_TRUE (text.contains ("\r\n")) << "columns and rows in one output, two lines";
+    EXPECT_TRUE (text.contains ("+-- last grid")) << text;
+    EXPECT_TRUE (text.contains ("+-- [no name]")) << "the inner grid: " << text;
+
+    // The panel draws a row per grid.
+    debug.press (juce::KeyPress::F2Key);
+    EXPECT_TRUE (ZuJuceEditorBase::isGridTreePanelOn());
 }

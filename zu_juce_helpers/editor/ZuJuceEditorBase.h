@@ -359,6 +359,7 @@ private:
     void runGlCheck();
     void addProfilingDisplay();
     void runDebugKeys();
+    void deleteStaleReferenceTexture();
     void drawReferenceImage();
     void drawInspector();
     void drawGridTreePanel();
@@ -384,6 +385,7 @@ private:
     juce::Image m_referenceImage;
     juce::String m_referenceImagePath;
     ZuOglComponentTexture m_referenceTexture;
+    std::atomic<bool> m_referenceTextureStale { false };
 
     std::atomic<bool> m_debugFeatures { false };
     std::atomic<ZuJuceDebugInput*> m_debugInput { &ZuJuceDebugInput::getDefault() };

@@ -210,7 +210,7 @@ void ZuJuceEditorBase::showReferenceImage (bool backwards)
         m_referenceImagePath.clear();
         m_referenceImage = {};
         m_referenceTexture.setImage ({});
-        m_referenceTexture.markForUpload(); // the next bind drops the old picture
+        m_referenceTextureStale = true; // its GL name goes in the next frame
         return;
     }
 
@@ -219,6 +219,12 @@ void ZuJuceEditorBase::showReferenceImage (bool backwards)
     m_referenceTexture.setEditor (this);
     m_referenceTexture.setImage (m_referenceImage);
     m_referenceOverlayOn = true;
+}
+
+void ZuJuceEditorBase::deleteStaleReferenceTexture()
+{
+    if (m_referenceTextureStale.exchange (false) && m_referenceTexture.getTextureName() != 0)
+        m_referenceTexture.deleteTexture();
 }
 
 void ZuJuceEditorBase::drawReferenceImage()

@@ -331,6 +331,7 @@ void ZuJuceEditorBase::renderOverlay()
     if (isDebugFeaturesEnabled())
         runDebugKeys();
 
+    deleteStaleReferenceTexture();
     if (m_referenceOverlayOn.load())
         drawReferenceImage();
     if (getInspectorMode() != 0)
