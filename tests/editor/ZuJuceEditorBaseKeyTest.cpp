@@ -28,6 +28,7 @@ TEST (ZuJuceEditorBaseKeyTest, ARealF1ActsOnlyWithShowDebugFeatures)
 
     ZuOglHarness harness (200, 100);
     auto& editor = harness.getEditor();
+    editor.setTopLeftPosition (950, 500); // clear of the other suites' windows, which the click must not hit
     ASSERT_TRUE (harness.startRendering());
     input.click (editor.getScreenBounds().getCentre());
     ASSERT_TRUE (ZuOglHarness::pumpUntil ([&] { return editor.getPeer() != nullptr && input.getFocus() == editor.getPeer()->getNativeHandle(); }));

@@ -46,6 +46,7 @@ TEST (ZuJuceEditorBaseScreenshotTest, ProfilingStripStreamPanelHistogramAndInspe
     editor.timerCallback();
 
     // Blocks for the histogram's bins, then the profiling display.
+    processor.setRateAndBufferSizeDetails (48000.0, 256);
     processor.prepareToPlay (48000.0, 256);
     juce::AudioBuffer<float> buffer (2, 256);
     juce::MidiBuffer midi;
@@ -72,6 +73,8 @@ TEST (ZuJuceEditorBaseScreenshotTest, ProfilingStripStreamPanelHistogramAndInspe
     EXPECT_LT (brightness (image, 215, 88), open * 0.7f) << "the stream panel darkens the backdrop";
     EXPECT_LT (brightness (image, 880, 395), open * 0.8f) << "the profiling strip along the bottom";
     EXPECT_GT (brightness (image, 600, 370), open + 0.1f) << "the histogram's base line";
+    const auto modalBar = image.getPixelAt (31, 200);
+    EXPECT_TRUE (modalBar.getGreen() > modalBar.getRed() + 40 && modalBar.getGreen() > modalBar.getBlue()) << "every block in bin 0: the modal bar, green, full height; " << modalBar.toDisplayString (true);
     EXPECT_GT (image.getPixelAt (0, 200).getRed(), 200) << "the inspector's chain outlines the editor in red";
     EXPECT_LT (image.getPixelAt (0, 200).getGreen(), 60);
 

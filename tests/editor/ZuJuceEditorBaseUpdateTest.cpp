@@ -209,3 +209,20 @@ TEST (ZuJuceEditorBaseUpdateTest, CreateEditorMarksEveryValueChangedAndStartsThe
     for (int id : { 0, gainId, 9000, 9009, showBaseMenuId, 9110 })
         EXPECT_EQ (processor.getParameterRecord (id).changed, 1) << id;
 }
+
+TEST (ZuJuceEditorBaseUpdateTest, TheBackgroundImageBecomesTheRootsBackgroundTexture)
+{
+    ZuOglRecordingRig rig;
+    juce::Image picture (juce::Image::RGB, 45, 12, true);
+    juce::MemoryOutputStream png;
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, png));
+
+    rig.editor->setBackgroundImage (png.getData(), png.getDataSize());
+    auto& texture = rig.editor->getBackgroundTexture();
+    EXPECT_EQ (rig.root().getBackgroundTexture(), &texture);
+    EXPECT_EQ (texture.getImage().getBounds(), juce::Rectangle<int> (0, 0, 45, 12));
+    rig.frame();
+    EXPECT_EQ (rig.gl.count ("glTexImage2D"), 1) << "uploaded in the first frame";
+    rig.frame();
+    EXPECT_EQ (rig.gl.count ("glTexImage2D"), 1) << "once";
+}

@@ -7,6 +7,9 @@ using namespace zu::host;
 
 namespace
 {
+// Right of where the other suites' windows stand (40, 40, up to 900 wide):
+// a grab reads the screen, and another window in front would be read instead.
+const juce::Point<int> firstPlace { 950, 40 }, secondPlace { 950, 240 };
 const juce::File testBundle (ZU_TEST_PLUGIN_BUNDLE);
 const juce::File screenshots (ZU_SCREENSHOT_DIR);
 
@@ -51,7 +54,7 @@ TEST_F (ZuEditorWindowTest, OpensGrabsAndClosesTheTestPluginsEditorTwentyTimes)
 
     for (int round = 0; round < 20; ++round)
     {
-        EditorWindow window (*plugin->instance);
+        EditorWindow window (*plugin->instance, "zu_host", firstPlace);
         ASSERT_TRUE (window.isOpen()) << window.getError();
         const auto picture = window.grabWhenDrawn (10000);
         ASSERT_TRUE (picture.isValid());
@@ -67,7 +70,7 @@ TEST_F (ZuEditorWindowTest, OpensGrabsAndClosesTheTestPluginsEditorTwentyTimes)
 
     // The editor follows the parameter: the next open shows the toggle on.
     ASSERT_TRUE (PluginHost::setParameter (*plugin, "Audio Thru", 1.0f));
-    EditorWindow window (*plugin->instance);
+    EditorWindow window (*plugin->instance, "zu_host", firstPlace);
     ASSERT_TRUE (window.isOpen());
     auto picture = window.grabWhenDrawn (10000);
     PluginHost::waitUntil ([&] { picture = window.grab(); return isToggleOn (picture); }, 5000);
@@ -83,8 +86,8 @@ TEST_F (ZuEditorWindowTest, TwoInstancesEditorsOpenAtOnceCloseInEitherOrder)
 
     for (bool firstClosesFirst : { true, false })
     {
-        auto a = std::make_unique<EditorWindow> (*first->instance, "first");
-        auto b = std::make_unique<EditorWindow> (*second->instance, "second", juce::Point<int> (40, 240));
+        auto a = std::make_unique<EditorWindow> (*first->instance, "first", firstPlace);
+        auto b = std::make_unique<EditorWindow> (*second->instance, "second", secondPlace);
         ASSERT_TRUE (a->isOpen() && b->isOpen());
         const auto pictureA = a->grabWhenDrawn (10000), pictureB = b->grabWhenDrawn (10000);
         EXPECT_TRUE (isToggleOff (pictureA));

@@ -4,6 +4,7 @@
 #include "ZuControlTestSupport.h"
 #include "ZuOglHarness.h"
 #include "ZuOglRecorder.h"
+#include "../ZuQuietOpenGLWarning.h"
 
 #include <core/system/ZuRegistry.h>
 #include <editor/menu/ZuJuceMenu.h>
@@ -128,6 +129,7 @@ struct ZuMenuRig
         return picture;
     }
 
+    ZuQuietOpenGLWarning quiet;
     ZuOglRecorder gl;
     ZuOglFunctions::ScopedBinding binding { gl };
     juce::Random random { 1 };

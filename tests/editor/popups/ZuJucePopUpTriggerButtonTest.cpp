@@ -1,5 +1,6 @@
 #include "ZuControlTestSupport.h"
 #include "ZuOglRecordingRig.h"
+#include "../ZuQuietOpenGLWarning.h"
 
 #include <editor/popups/ZuJucePopUpTriggerButton.h>
 #include <gui/fonts/ZuJuceOglFont.h>
@@ -35,6 +36,7 @@ struct PopupOnRig
 
     int indexInRoot (juce::Component& c) { return rig.root().getIndexOfChildComponent (&c); }
 
+    ZuQuietOpenGLWarning quiet;
     ZuOglRecordingRig rig;
     CountingPopup trigger;
 };

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
+#include <thread>
 #include <map>
 
 using namespace zu::test;
@@ -403,4 +405,52 @@ TEST_F (VornEditorTest, OpensAndClosesTwentyTimesWhileAudioFeedsTheMeters)
         gl.clear();
     }
     EXPECT_EQ (processor->getActiveEditor(), nullptr);
+}
+
+TEST_F (VornEditorTest, FramesOnTheirOwnThreadBesideTicksLinksAndRenames)
+{
+    open();
+    auto* hub = processor->getHub();
+    ASSERT_NE (hub, nullptr);
+    auto& root = editor->getGlRoot();
+    auto& field = find<ZuJuceTextEdit> ("m_textEditVornDisplay");
+
+    // The render thread draws while the message thread changes what it reads.
+    std::atomic<bool> stop { false };
+    std::atomic<int> frames { 0 };
+    std::thread renderThread ([&] {
+        ZuOglRecorder threadGl (16);
+        threadGl.setStoring (false);
+        threadGl.setCurrentContext (&root.getContext());
+        ZuOglFunctions::ScopedBinding threadBinding (threadGl);
+        while (! stop)
+        {
+            root.renderOpenGL();
+            ++frames;
+        }
+    });
+
+    FakeVornInstance receiver (vorncom::receiverMagic, "B");
+    receiver.connect (vorncom::maxChannels);
+    auto block = makeFilled (2, 256, 0.5f);
+    processor->prepareToPlay (48000.0, 256);
+    for (int round = 0; round < 50; ++round)
+    {
+        if (round % 2 == 0)
+            hub->link (receiver.getUniqueId(), processor->getUniqueId());
+        else
+            hub->unlink (receiver.getUniqueId(), processor->getUniqueId());
+        processor->processBlock (block, noMidi());
+        field.editFinished ("Name " + juce::String (round));
+        tick (round % 5 == 0);
+        click (editor->getInfoScreen());
+        click (editor->getInfoScreen().getPopupBackground());
+    }
+
+    const int target = frames.load() + 10;
+    while (frames.load() < target)
+        std::this_thread::yield();
+    stop = true;
+    renderThread.join();
+    EXPECT_EQ (processor->getInstanceName(), "Name 49");
 }
