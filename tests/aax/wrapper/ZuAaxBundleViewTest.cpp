@@ -79,8 +79,10 @@ TEST_P (ZuAaxBundleViewTest, ViewAttachesToTheHostsWindowAndDetaches)
     ASSERT_NE (pump, nullptr);
 
     zu::aax::ViewSize size { -1.0f, -1.0f };
-    EXPECT_EQ (gui->GetViewSize (&size), AAX_SUCCESS); // no editor: an empty view
-    EXPECT_EQ (size.width, 0.0f);
+    EXPECT_EQ (gui->GetViewSize (&size), AAX_SUCCESS); // the product's editor's size
+    const bool pivlo = std::string (GetParam().name) == "Pivlo64";
+    EXPECT_EQ (size.width, pivlo ? 450.0f : 535.0f);
+    EXPECT_EQ (size.height, pivlo ? 117.0f : 267.0f);
 
     host().viewContainer().m_window = window.handle();
     EXPECT_EQ (gui->SetViewContainer (host().viewContainer().unknown()), AAX_SUCCESS);
