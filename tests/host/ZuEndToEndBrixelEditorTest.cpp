@@ -21,6 +21,8 @@ using zu::host::PluginHost;
 namespace
 {
 const juce::File screenshots (ZU_SCREENSHOT_DIR);
+// Clear of the windows that the other GUI suites open meanwhile: grabs read the screen.
+const juce::Point<int> windowPosition { 40, 700 };
 
 // Editor coordinates, from the editor's grid: A and X share the left cell,
 // B and Y the right one; the command buttons sit under them.
@@ -82,9 +84,9 @@ protected:
     }
 
     /** Brixel64's editor in a window, once its buttons are drawn. */
-    bool openEditor (const Instance& brixel)
+    bool openEditor (const Instance& instance)
     {
-        m_window = std::make_unique<EditorWindow> (*brixel.plugin().instance, "Brixel64");
+        m_window = std::make_unique<EditorWindow> (*instance.plugin().instance, "Brixel64", windowPosition);
         if (! m_window->isOpen())
         {
             ADD_FAILURE() << m_window->getError();
