@@ -94,16 +94,19 @@ protected:
         }
         m_input = std::make_unique<EditorInput> ([w = m_window.get()] { return w->getEditor()->getScreenPosition(); });
         m_input->moveTo (awayFromControls);
-        const auto drawn = grabUntil ([] (const juce::Image& p) {
+        const auto drawn = grabUntil ("brixel-host-opened", [] (const juce::Image& p) {
             return isColour (p, leftProbe, lit) || isColour (p, leftProbe, unlit);
         });
         return drawn.isValid() && drawn.getWidth() == 535 && drawn.getHeight() == 267;
     }
 
-    juce::Image grabUntil (std::function<bool (const juce::Image&)> condition, int timeoutMs = 10000)
+    /** Grabs until the condition holds (the message loop runs meanwhile); the
+        picture is saved as <name>.png. */
+    juce::Image grabUntil (const juce::String& name, std::function<bool (const juce::Image&)> condition, int timeoutMs = 10000)
     {
         auto picture = m_window->grabWhenDrawn (timeoutMs);
         PluginHost::waitUntil ([&] { picture = m_window->grab(); return picture.isValid() && condition (picture); }, timeoutMs);
+        save (picture, name);
         return picture;
     }
 
@@ -112,6 +115,14 @@ protected:
     {
         m_input->click (at);
         m_input->moveTo (awayFromControls);
+    }
+
+    /** The window now, saved as <name>.png. */
+    juce::Image grabNow (const juce::String& name)
+    {
+        auto picture = m_window->grab();
+        save (picture, name);
+        return picture;
     }
 
     static void save (const juce::Image& picture, const juce::String& name)
@@ -163,15 +174,14 @@ TEST_F (ZuEndToEndBrixelEditorTest, ClicksOnBAndACrossfadeFromTheNextBlock)
     startLinked();
 
     ASSERT_TRUE (openEditor (brixel));
-    auto normal = grabUntil ([] (const juce::Image& p) { return isColour (p, rightProbe, unlit); });
+    auto normal = grabUntil ("brixel-host-normal", [] (const juce::Image& p) { return isColour (p, rightProbe, unlit); });
     EXPECT_TRUE (isColour (normal, leftProbe, lit)) << "A lit: " << normal.getPixelAt (leftProbe.x, leftProbe.y).toDisplayString (false);
     EXPECT_TRUE (isColour (normal, rightProbe, unlit)) << "B unlit: " << normal.getPixelAt (rightProbe.x, rightProbe.y).toDisplayString (false);
-    save (normal, "brixel-host-normal");
 
     click (rightButton);
     ASSERT_TRUE (waitForSource (brixel, true));
     ASSERT_TRUE (checkSwitch (brixel, a, b, true));
-    const auto onB = grabUntil ([] (const juce::Image& p) { return isColour (p, rightProbe, lit) && isColour (p, leftProbe, unlit); });
+    const auto onB = grabUntil ("brixel-host-b", [] (const juce::Image& p) { return isColour (p, rightProbe, lit) && isColour (p, leftProbe, unlit); });
     EXPECT_TRUE (isColour (onB, rightProbe, lit));
     EXPECT_TRUE (isColour (onB, leftProbe, unlit));
 
@@ -184,11 +194,11 @@ TEST_F (ZuEndToEndBrixelEditorTest, TheBlindTestFromTheEditor)
 {
     startLinked();
     ASSERT_TRUE (openEditor (brixel));
-    const auto normal = m_window->grab();
+    const auto normal = grabNow ("brixel-host-before-test-1");
 
     // Test: its screen, then one of the two draws plays, and the host's switch shows it.
     click (lowerLeftButton);
-    const auto testScreen = grabUntil ([&] (const juce::Image& p) { return areasDiffer (normal, p, nameArea); });
+    const auto testScreen = grabUntil ("brixel-host-test-started", [&] (const juce::Image& p) { return areasDiffer (normal, p, nameArea); });
     ASSERT_TRUE (areasDiffer (normal, testScreen, nameArea)) << "\"Test in progress \"";
     {
         // The new draw plays from the next block: the same source on, or a crossfade to the other.
@@ -199,19 +209,18 @@ TEST_F (ZuEndToEndBrixelEditorTest, TheBlindTestFromTheEditor)
         ASSERT_NE (heard, -1) << "one of the two draws, sample for sample";
         EXPECT_TRUE (waitForSource (brixel, heard == 0 ? before : ! before)) << "the host's switch shows the draw";
     }
-    const auto xShown = grabUntil ([] (const juce::Image& p) { return hasMarker (p, leftMarkerArea) && isColour (p, leftProbe, lit) && isColour (p, rightProbe, unlit); });
+    const auto xShown = grabUntil ("brixel-host-test", [] (const juce::Image& p) { return hasMarker (p, leftMarkerArea) && isColour (p, leftProbe, lit) && isColour (p, rightProbe, unlit); });
     EXPECT_TRUE (isColour (xShown, leftProbe, lit)) << "X lit";
     EXPECT_TRUE (isColour (xShown, rightProbe, unlit)) << "Y unlit";
     EXPECT_TRUE (hasMarker (xShown, leftMarkerArea));
     EXPECT_FALSE (hasMarker (xShown, rightMarkerArea));
-    save (xShown, "brixel-host-test");
 
     // Y: the other source, crossfaded from the next block; the marker moves.
     bool nowB = playsB (brixel);
     click (rightButton);
     ASSERT_TRUE (waitForSource (brixel, ! nowB));
     ASSERT_TRUE (checkSwitch (brixel, a, b, ! nowB));
-    const auto yShown = grabUntil ([] (const juce::Image& p) { return hasMarker (p, rightMarkerArea) && isColour (p, rightProbe, lit) && isColour (p, leftProbe, unlit); });
+    const auto yShown = grabUntil ("brixel-host-test-y", [] (const juce::Image& p) { return hasMarker (p, rightMarkerArea) && isColour (p, rightProbe, lit) && isColour (p, leftProbe, unlit); });
     EXPECT_TRUE (isColour (yShown, rightProbe, lit)) << "Y lit";
     EXPECT_TRUE (isColour (yShown, leftProbe, unlit)) << "X unlit";
     EXPECT_FALSE (hasMarker (yShown, leftMarkerArea));
@@ -229,9 +238,9 @@ TEST_F (ZuEndToEndBrixelEditorTest, TheBlindTestFromTheEditor)
         // Choose takes no clicks while the last vote's fade runs (it keeps its
         // colours meanwhile): a few editor ticks to see that it is over.
         PluginHost::waitUntil ([] { return false; }, 150);
-        const auto beforeVote = m_window->grab();
+        const auto beforeVote = grabNow ("brixel-host-before-vote-" + juce::String (vote));
         click (chooseButton);
-        const auto counted = grabUntil ([&] (const juce::Image& p) { return areasDiffer (beforeVote, p, voteCountArea); });
+        const auto counted = grabUntil ("brixel-host-vote-" + juce::String (vote), [&] (const juce::Image& p) { return areasDiffer (beforeVote, p, voteCountArea); });
         EXPECT_TRUE (areasDiffer (beforeVote, counted, voteCountArea)) << "the vote count";
         m_session.renderBlocks (shuffleBlocks);
         const int heard = renderedOneOf (brixel, a, b);
@@ -242,12 +251,11 @@ TEST_F (ZuEndToEndBrixelEditorTest, TheBlindTestFromTheEditor)
     // Reveal: A and B again, the winner lit and playing, its marker shown.
     click (lowerLeftButton);
     auto settled = [] (const juce::Image& p, juce::Point<int> at) { return isColour (p, at, lit) || isColour (p, at, unlit); };
-    const auto revealed = grabUntil ([&] (const juce::Image& p) {
+    const auto revealed = grabUntil ("brixel-host-reveal", [&] (const juce::Image& p) {
         return ! areasDiffer (normal, p, nameArea) && isColour (p, endProbe, unlit) && settled (p, leftProbe) && settled (p, rightProbe)
                && isColour (p, playsB (brixel) ? rightProbe : leftProbe, lit);
     });
     ASSERT_TRUE (isColour (revealed, endProbe, unlit)) << "End in place of the trim";
-    save (revealed, "brixel-host-reveal");
     const int votesForA = 4 - votesForB;
     if (votesForA != votesForB)
     {
@@ -268,7 +276,7 @@ TEST_F (ZuEndToEndBrixelEditorTest, TheBlindTestFromTheEditor)
 
     // End: the normal screen, the votes gone.
     click (lowerRightButton);
-    const auto ended = grabUntil ([&] (const juce::Image& p) { return isColour (p, trimProbe, 0x000000); });
+    const auto ended = grabUntil ("brixel-host-ended", [&] (const juce::Image& p) { return isColour (p, trimProbe, 0x000000); });
     EXPECT_TRUE (isColour (ended, trimProbe, 0x000000)) << "the trim is back";
     EXPECT_FALSE (hasMarker (ended, leftMarkerArea) || hasMarker (ended, rightMarkerArea));
 }
@@ -295,7 +303,7 @@ TEST_F (ZuEndToEndBrixelEditorTest, TheTrimDraggedThenTypedMovesPivlosGainAndTri
     m_input->pressReturn();
     m_input->moveTo (awayFromControls);
     ASSERT_TRUE (PluginHost::waitUntil ([&] { return std::abs (audioGain->getValue() - 0.65f) < 1.0e-6f; }, waitMs)) << audioGain->getValue();
-    save (m_window->grab(), "brixel-host-trim");
+    grabNow ("brixel-host-trim");
 
     // B trimmed by +3 dB, once the crossfade to it is over.
     click (rightButton);
@@ -314,26 +322,26 @@ TEST_F (ZuEndToEndBrixelEditorTest, CancelEndsTheTestAndResumeStartsTheNextRound
 {
     startLinked();
     ASSERT_TRUE (openEditor (brixel));
-    const auto normal = m_window->grab();
+    const auto normal = grabNow ("brixel-host-before-test-2");
     auto testShown = [&] (const juce::Image& p) { return areasDiffer (normal, p, nameArea); };
 
     click (lowerLeftButton);
-    ASSERT_TRUE (testShown (grabUntil (testShown)));
+    ASSERT_TRUE (testShown (grabUntil ("brixel-host-test-to-cancel", testShown)));
     click (lowerRightButton); // Cancel
-    const auto cancelled = grabUntil ([&] (const juce::Image& p) { return ! testShown (p) && isColour (p, lowerLeftProbe, unlit); });
+    const auto cancelled = grabUntil ("brixel-host-cancelled", [&] (const juce::Image& p) { return ! testShown (p) && isColour (p, lowerLeftProbe, unlit); });
     EXPECT_FALSE (testShown (cancelled)) << "the normal screen";
     EXPECT_TRUE (isColour (cancelled, lowerLeftProbe, unlit)) << "Start Test back";
 
     // Test, Reveal, Resume: the test screen again, and one of the two draws plays.
     click (lowerLeftButton);
-    ASSERT_TRUE (testShown (grabUntil (testShown)));
+    ASSERT_TRUE (testShown (grabUntil ("brixel-host-test-to-reveal", testShown)));
     m_session.renderBlocks (4);
     click (lowerLeftButton); // Reveal
-    ASSERT_FALSE (testShown (grabUntil ([&] (const juce::Image& p) { return ! testShown (p); })));
+    ASSERT_FALSE (testShown (grabUntil ("brixel-host-reveal-to-resume", [&] (const juce::Image& p) { return ! testShown (p); })));
     m_session.renderBlocks (4);
     const bool before = playsB (brixel);
     click (lowerLeftButton); // Resume
-    ASSERT_TRUE (testShown (grabUntil (testShown))) << "the test screen";
+    ASSERT_TRUE (testShown (grabUntil ("brixel-host-resumed", testShown))) << "the test screen";
     const auto stays = before ? b : a;
     const int heard = renderedOneOf (brixel, stays, crossfade (stays, before ? a : b, m_session.getPosition()));
     ASSERT_NE (heard, -1) << "one of the two draws, sample for sample";
@@ -344,7 +352,7 @@ TEST_F (ZuEndToEndBrixelEditorTest, ATypedNameIsSavedAndShownByANewInstance)
 {
     startLinked();
     ASSERT_TRUE (openEditor (brixel));
-    const auto self = m_window->grab();
+    const auto self = grabNow ("brixel-host-self");
 
     m_input->click (nameFieldCentre);
     PluginHost::waitUntil ([] { return false; }, 500); // the text editor opens over the field
@@ -359,15 +367,14 @@ TEST_F (ZuEndToEndBrixelEditorTest, ATypedNameIsSavedAndShownByANewInstance)
         return xml != nullptr ? xml->getStringAttribute ("A_SELECT_NAME") : juce::String();
     };
     ASSERT_TRUE (PluginHost::waitUntil ([&] { return savedName() == "Vocal take 3"; }, waitMs)) << savedName();
-    const auto named = grabUntil ([&] (const juce::Image& p) { return areasDiffer (self, p, nameArea); });
-    save (named, "brixel-host-named");
+    const auto named = grabUntil ("brixel-host-named", [&] (const juce::Image& p) { return areasDiffer (self, p, nameArea); });
     m_window->close();
 
     // A new instance from that state shows the name.
     auto second = addBrixel (bass);
     PluginHost::setState (second.plugin(), PluginHost::getState (brixel.plugin()));
     ASSERT_TRUE (openEditor (second));
-    const auto restored = grabUntil ([&] (const juce::Image& p) { return ! areasDiffer (named, p, nameArea); });
+    const auto restored = grabUntil ("brixel-host-restored-name", [&] (const juce::Image& p) { return ! areasDiffer (named, p, nameArea); });
     EXPECT_FALSE (areasDiffer (named, restored, nameArea)) << "the typed name, as the first instance showed it";
     EXPECT_TRUE (areasDiffer (self, restored, nameArea));
 }
@@ -390,7 +397,7 @@ TEST_F (ZuEndToEndBrixelEditorTest, APeerChosenAmongTwoPivlosIsLinkedAndPlaysAsB
     // "Not Connected", the first Pivlo64, the second.
     click (selectorCentre);
     PluginHost::waitUntil ([] { return false; }, 300);
-    save (m_window->grab(), "brixel-host-selector");
+    grabNow ("brixel-host-selector");
     click ({ selectorCentre.x, 62 + 2 * 20 + 10 });
     ASSERT_TRUE (waitForLink (brixel, second));
 
