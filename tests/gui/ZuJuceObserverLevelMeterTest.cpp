@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+#include <vector>
+
 using zu::test::dbOf;
 using zu::test::makeBuffer;
 using zu::test::makeConstant;
@@ -285,4 +289,66 @@ TEST (ZuJuceObserverLevelMeterTest, PeakLevelIsTheLastReadLevelAndChangesNothing
     // The read still finds the 0.9.
     EXPECT_NEAR (observer->readLevelDb(), dbOf (0.9) + 2.0f, 1.0e-4);
     EXPECT_NEAR (observer->getPeakLevelDb(), dbOf (0.9) + 2.0f, 1.0e-4);
+}
+
+TEST (ZuJuceObserverLevelMeterTest, PeakIsThePerSampleMaximumAtEveryLengthAndAlignment)
+{
+    // The block is measured four and thirty-two samples at a time: lengths
+    // around those strides, starts off any vector alignment, the peak at every
+    // place in turn, and a NaN that must never win.
+    struct Case
+    {
+        const char* name;
+        int selector;
+    };
+    const Case cases[] = { { "channel 1", 1 }, { "mid", mid }, { "side", side }, { "all channels", all } };
+
+    juce::Random random (7);
+    std::vector<float> storage (3 * 128);
+    float* channels[3] = { storage.data(), storage.data() + 128, storage.data() + 256 };
+
+    for (auto& c : cases)
+    {
+        for (int length = 1; length <= 80; ++length)
+        {
+            const int start = length % 4;
+            const int peakAt = length * 5 / 7;
+            for (auto& sample : storage)
+                sample = random.nextFloat() * 1.6f - 0.8f;
+            channels[c.selector == all ? 2 : 1][start + peakAt] = length % 2 == 0 ? 0.95f : -0.95f;
+            if (length > 1)
+                channels[c.selector == 1 ? 1 : 0][start + (peakAt + 1) % length] = std::numeric_limits<float>::quiet_NaN();
+            const juce::AudioBuffer<float> block (channels, 3, start, length);
+
+            // The definition, one sample after another (NaN is never larger).
+            float expected = 0.0f;
+            auto take = [&expected] (float value) { expected = value > expected ? value : expected; };
+            for (int i = 0; i < length; ++i)
+            {
+                const float l = block.getSample (0, i), r = block.getSample (1, i);
+                if (c.selector == mid)
+                    take (std::abs ((l + r) * 0.5f));
+                else if (c.selector == side)
+                    take (std::abs ((l - r) * 0.5f));
+                else if (c.selector == all)
+                    for (int ch = 0; ch < 3; ++ch)
+                        take (std::abs (block.getSample (ch, i)));
+                else
+                    take (std::abs (block.getSample (c.selector, i)));
+            }
+
+            SCOPED_TRACE (std::string (c.name) + ", " + std::to_string (length) + " samples from " + std::to_string (start));
+            Meter meter, reference;
+            for (auto* m : { &meter, &reference })
+            {
+                m->setFallRateDbPerSecond (noFall);
+                m->setChannel (0);
+            }
+            meter.setChannel (c.selector);
+            meter.process (block);
+            reference.process (makeConstant (1, 1, expected));
+
+            ASSERT_EQ (meter.readLevelDb(), reference.readLevelDb());
+        }
+    }
 }
