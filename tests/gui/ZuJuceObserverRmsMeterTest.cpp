@@ -205,3 +205,55 @@ TEST (ZuJuceObserverRmsMeterTest, FallIsOffUntilTheOwnerSetsARate)
     meter.process (makeConstant (1, window, 0.1f));
     EXPECT_NEAR (meter.readLevelDb(), 1.0f, 1.0e-4);
 }
+
+TEST (ZuJuceObserverRmsMeterTest, WindowsOfNoiseInBlocksOfAnyLengthReadTheirRmsWithinFloatRounding)
+{
+    // The sum is taken sixteen samples at a time: block lengths around that
+    // stride and around the window's end, for one channel, mid and side,
+    // against the RMS worked out in double.
+    struct Case
+    {
+        const char* name;
+        int selector;
+    };
+    const Case cases[] = { { "channel 0", 0 }, { "mid", ZuJuceObserverRmsMeter::channelMid }, { "side", ZuJuceObserverRmsMeter::channelSide } };
+    const int lengths[] = { 1, 15, 16, 17, 31, 100, 511, 1000, 4095, 4097 };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ZuJuceObserverRmsMeter meter (c.selector);
+        juce::Random random (3);
+        double windowSum = 0.0, expectedRms = 0.0;
+        int inWindow = 0, windows = 0;
+
+        for (int round = 0; round < 6; ++round)
+        {
+            for (int length : lengths)
+            {
+                juce::AudioBuffer<float> block (2, length);
+                for (int i = 0; i < length; ++i)
+                {
+                    const float l = random.nextFloat() * 2.0f - 1.0f, r = random.nextFloat() * 0.5f - 0.25f;
+                    block.setSample (0, i, l);
+                    block.setSample (1, i, r);
+
+                    const double value = c.selector == 0 ? l : (c.selector == ZuJuceObserverRmsMeter::channelMid ? l + r : l - r) * 0.5;
+                    windowSum += value * value;
+                    if (++inWindow == window)
+                    {
+                        expectedRms = std::sqrt (windowSum / window);
+                        windowSum = 0.0;
+                        inWindow = 0;
+                        ++windows;
+                    }
+                }
+
+                meter.process (block);
+                const float expectedDb = windows > 0 ? dbOf (expectedRms) : silence;
+                ASSERT_NEAR (meter.readLevelDb(), expectedDb, 1.0e-4) << length << " samples, window " << windows;
+            }
+        }
+        EXPECT_GT (windows, 10);
+    }
+}
