@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 TEST (CDelayFilterTest, OutputsTheInputDelaySamplesLate)
@@ -116,4 +117,85 @@ TEST (CDelayFilterTest, AllocatesOnlyWhenConstructed)
 
     EXPECT_GT (sum, 0.0f);
     EXPECT_EQ (running.getAllocations(), 0);
+}
+
+TEST (CDelayFilterTest, RingFollowsTheLongestDelaySinceTheLastReset)
+{
+    struct Case
+    {
+        const char* name;
+        int delay;
+        int ringLength;
+    };
+    const Case cases[] = {
+        { "none", 0, 8192 },
+        { "the products' latency", 4096, 8192 },
+        { "the shortest ring's longest", 8191, 8192 },
+        { "one more", 8192, 16384 },
+        { "the largest power of two", 65535, 65536 },
+        { "the longest", 65536, 65537 },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto line = std::make_unique<CDelayFilter<float>>();
+        line->setDelay (c.delay);
+        EXPECT_EQ (line->getRingLength(), c.ringLength);
+
+        // A shorter delay keeps the ring (and what it holds) until a reset.
+        line->setDelay (10);
+        EXPECT_EQ (line->getRingLength(), c.ringLength);
+        line->reset();
+        EXPECT_EQ (line->getRingLength(), 8192);
+    }
+}
+
+TEST (CDelayFilterTest, RaisedDelayPlaysWhatTheRingKeptAndSilenceBeforeIt)
+{
+    // A line runs with one delay, then the delay is raised while it runs: the
+    // output is the input the new delay earlier wherever the ring still held
+    // that input (its last getRingLength() samples), silence where it did not.
+    struct Case
+    {
+        const char* name;
+        int from, to, blockSize;
+    };
+    const Case cases[] = {
+        { "within the ring", 100, 8000, 512 },
+        { "past the ring", 4096, 20000, 512 },
+        { "past the ring, sample by sample", 4096, 20000, 1 },
+        { "to the longest", 20000, 65536, 700 },
+        { "before the ring has gone round once", 10, 30000, 512 },
+    };
+
+    for (auto& c : cases)
+    {
+        for (int before : { 3000, 9000, 70001 })
+        {
+            SCOPED_TRACE (std::string (c.name) + ", after " + std::to_string (before) + " samples");
+            auto line = std::make_unique<CDelayFilter<float>>();
+            line->setDelay (c.from);
+            for (int t = 0; t < before; ++t)
+                line->processSample ((float) (t + 1));
+
+            const int kept = line->getRingLength();
+            line->setDelay (c.to);
+
+            std::vector<float> block ((size_t) c.blockSize);
+            for (int t = before; t < before + 140000; t += c.blockSize)
+            {
+                for (int i = 0; i < c.blockSize; ++i)
+                    block[(size_t) i] = (float) (t + i + 1);
+                line->processBlock (block.data(), c.blockSize);
+
+                for (int i = 0; i < c.blockSize; ++i)
+                {
+                    const int source = t + i - c.to;
+                    const bool held = source >= 0 && source >= before - kept;
+                    ASSERT_EQ (block[(size_t) i], held ? (float) (source + 1) : 0.0f) << "sample " << t + i;
+                }
+            }
+        }
+    }
 }
