@@ -231,8 +231,15 @@ int BrixelAudioRoad::fetchB (BSource* source, int numChannels, int numSamples, T
         m_roadFade.jumpTo (wantStamped);
     }
 
+    // B plays its first two channels (folded into a mono output): a source
+    // that can leave channels out is asked for those alone.
+    float* partialRaw[maxBChannels] = {};
+    for (int c = 0; c < juce::jmin (arrived, maxOutputChannels); ++c)
+        partialRaw[c] = m_bRaw.getWritePointer (c);
+    float* const* raw = link.partial ? partialRaw : m_bRaw.getArrayOfWritePointers();
+
     // The live road, every block, so that it holds the last 4096 samples whenever it is needed.
-    source->pullPlainB (m_bRaw.getArrayOfWritePointers(), numSamples);
+    source->pullPlainB (raw, numSamples);
     adaptB (arrived, m_bLive, numChannels, numSamples);
     for (int c = 0; c < numChannels; ++c)
         m_bDelay[(size_t) c].processBlock (m_bLive.getWritePointer (c), numSamples);
@@ -241,7 +248,7 @@ int BrixelAudioRoad::fetchB (BSource* source, int numChannels, int numSamples, T
     bool useStamped = false; // else the live buffer holds B (or the fade of both)
     if (wantStamped || m_roadFade.getPosition() > 0)
     {
-        source->pullStampedB (m_bRaw.getArrayOfWritePointers(), numSamples, stampedPosition);
+        source->pullStampedB (raw, numSamples, stampedPosition);
         adaptB (arrived, m_bStamped, numChannels, numSamples);
         useStamped = wantStamped;
 
