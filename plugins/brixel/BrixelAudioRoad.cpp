@@ -40,7 +40,6 @@ void BrixelAudioRoad::prepare (double sampleRate, int maximumBlockSize)
     m_bRaw.setSize (maxBChannels, m_maxBlockSize, false, true, false);
     m_bLive.setSize (maxOutputChannels, m_maxBlockSize, false, true, false);
     m_bStamped.setSize (maxOutputChannels, m_maxBlockSize, false, true, false);
-    m_bAdapted.setSize (maxOutputChannels, m_maxBlockSize, false, true, false);
 
     for (auto* lines : { &m_aDelay, &m_bDelay })
         for (auto& line : *lines)
@@ -138,23 +137,24 @@ void BrixelAudioRoad::processPiece (float* const* channels, int numChannels, int
     m_meters[2]->process (a);
 
     const bool bArrived = fetchB (source, numChannels, numSamples, transport) > 0;
+    auto& playing = *m_bPlaying;
 
     // B plays only while it arrives; otherwise the output goes (or stays) to A.
     const bool towardsB = bArrived && isBSelected();
     const bool fadingBackToA = ! towardsB && m_crossfade.isRunning (false);
     if (towardsB || fadingBackToA)
-        m_crossfade.process (channels, m_bAdapted.getArrayOfReadPointers(), numChannels, numSamples, towardsB);
+        m_crossfade.process (channels, playing.getArrayOfReadPointers(), numChannels, numSamples, towardsB);
     m_crossfading.store (m_crossfade.isRunning (towardsB));
 
     // The B buffer is cleared once a fade back to A has been
     // copied out, so the B meters read silence in those blocks.
     if (fadingBackToA)
         for (int c = 0; c < numChannels; ++c)
-            m_bAdapted.clear (c, 0, numSamples);
+            playing.clear (c, 0, numSamples);
 
     applyShuffle (channels, numChannels, numSamples);
 
-    const juce::AudioBuffer<float> b (m_bAdapted.getArrayOfWritePointers(), numChannels, numSamples);
+    const juce::AudioBuffer<float> b (playing.getArrayOfWritePointers(), numChannels, numSamples);
     m_meters[1]->process (b);
     m_meters[3]->process (b);
 }
@@ -213,10 +213,10 @@ int BrixelAudioRoad::fetchB (BSource* source, int numChannels, int numSamples, T
         // coming back plays nothing from before the gap.
         for (int c = 0; c < numChannels; ++c)
         {
-            m_bAdapted.clear (c, 0, numSamples);
             m_bLive.clear (c, 0, numSamples);
-            m_bDelay[(size_t) c].processBlock (m_bLive.getWritePointer (c), numSamples);
+            m_bDelay[(size_t) c].push (m_bLive.getReadPointer (c), numSamples);
         }
+        m_bPlaying = &m_bLive;
         m_roadFade.jumpTo (wantStamped);
         m_onStampedRoad = false;
         return 0;
@@ -231,25 +231,48 @@ int BrixelAudioRoad::fetchB (BSource* source, int numChannels, int numSamples, T
         m_roadFade.jumpTo (wantStamped);
     }
 
-    // B plays its first two channels (folded into a mono output): a source
-    // that can leave channels out is asked for those alone.
-    float* partialRaw[maxBChannels] = {};
-    for (int c = 0; c < juce::jmin (arrived, maxOutputChannels); ++c)
-        partialRaw[c] = m_bRaw.getWritePointer (c);
-    float* const* raw = link.partial ? partialRaw : m_bRaw.getArrayOfWritePointers();
+    // B plays its first two channels, which go straight into a road's buffer
+    // when they need no adapting to the output (stereo from stereo or wider,
+    // mono from mono); a source that can leave channels out is asked for
+    // those alone, any other for all of them.
+    const int played = juce::jmin (arrived, maxOutputChannels);
+    const bool direct = numChannels == played;
+    auto destinations = [&] (juce::AudioBuffer<float>& road, float** pointers) {
+        for (int c = 0; c < arrived; ++c)
+        {
+            if (c < played)
+                pointers[c] = (direct ? road : m_bRaw).getWritePointer (c);
+            else
+                pointers[c] = link.partial ? nullptr : m_bRaw.getWritePointer (c);
+        }
+        return pointers;
+    };
+    float* pointers[maxBChannels] = {};
+
+    // Whether this block hears the live road: alone, fading with the stamped
+    // one, or compared with it; while the stamped road plays alone the live
+    // road's delay line only takes the block in.
+    const bool liveHeard = ! wantStamped || m_roadFade.isRunning (true);
 
     // The live road, every block, so that it holds the last 4096 samples whenever it is needed.
-    source->pullPlainB (raw, numSamples);
-    adaptB (arrived, m_bLive, numChannels, numSamples);
+    source->pullPlainB (destinations (m_bLive, pointers), numSamples);
+    if (! direct)
+        adaptB (arrived, m_bLive, numChannels, numSamples);
     for (int c = 0; c < numChannels; ++c)
-        m_bDelay[(size_t) c].processBlock (m_bLive.getWritePointer (c), numSamples);
+    {
+        if (liveHeard)
+            m_bDelay[(size_t) c].processBlock (m_bLive.getWritePointer (c), numSamples);
+        else
+            m_bDelay[(size_t) c].push (m_bLive.getReadPointer (c), numSamples);
+    }
 
     // The stamped road, while it plays or fades.
     bool useStamped = false; // else the live buffer holds B (or the fade of both)
     if (wantStamped || m_roadFade.getPosition() > 0)
     {
-        source->pullStampedB (raw, numSamples, stampedPosition);
-        adaptB (arrived, m_bStamped, numChannels, numSamples);
+        source->pullStampedB (destinations (m_bStamped, pointers), numSamples, stampedPosition);
+        if (! direct)
+            adaptB (arrived, m_bStamped, numChannels, numSamples);
         useStamped = wantStamped;
 
         if (m_roadFade.isRunning (wantStamped))
@@ -273,14 +296,17 @@ int BrixelAudioRoad::fetchB (BSource* source, int numChannels, int numSamples, T
     }
     m_onStampedRoad = m_roadFade.getPosition() > 0;
 
-    const auto& road = useStamped ? m_bStamped : m_bLive;
-    const Ramp trim (trimStart, m_currentTrim, numSamples);
-    for (int c = 0; c < numChannels; ++c)
+    // The trim, in place (nothing to do at unity, the usual gain).
+    m_bPlaying = useStamped ? &m_bStamped : &m_bLive;
+    if (trimStart != 1.0f || m_currentTrim != 1.0f)
     {
-        const float* in = road.getReadPointer (c);
-        float* out = m_bAdapted.getWritePointer (c);
-        for (int i = 0; i < numSamples; ++i)
-            out[i] = in[i] * trim.at (i);
+        const Ramp trim (trimStart, m_currentTrim, numSamples);
+        for (int c = 0; c < numChannels; ++c)
+        {
+            float* samples = m_bPlaying->getWritePointer (c);
+            for (int i = 0; i < numSamples; ++i)
+                samples[i] *= trim.at (i);
+        }
     }
 
     return arrived;

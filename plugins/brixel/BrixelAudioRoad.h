@@ -178,9 +178,9 @@ private:
     // Audio thread, sized by prepare().
     std::array<CDelayFilter<float>, maxOutputChannels> m_aDelay;
     std::array<CDelayFilter<float>, maxOutputChannels> m_bDelay; // the live road's
-    juce::AudioBuffer<float> m_bRaw; // as pulled
-    juce::AudioBuffer<float> m_bLive, m_bStamped; // each road's B, adapted to the output, untrimmed
-    juce::AudioBuffer<float> m_bAdapted; // B as it plays: the road's, trimmed
+    juce::AudioBuffer<float> m_bRaw; // as pulled, where B needs adapting to the output
+    juce::AudioBuffer<float> m_bLive, m_bStamped; // each road's B, adapted to the output
+    juce::AudioBuffer<float>* m_bPlaying = &m_bLive; // B as it plays: the road's buffer, trimmed in place
     BrixelCrossfade m_crossfade;
     BrixelCrossfade m_roadFade; // 0: the live road, its length: the stamped road
     int m_maxBlockSize = 0;

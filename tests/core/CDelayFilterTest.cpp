@@ -77,6 +77,46 @@ TEST (CDelayFilterTest, BlocksGiveWhatSampleBySampleGives)
     }
 }
 
+TEST (CDelayFilterTest, PushStoresWhatProcessBlockStores)
+{
+    // Blocks pushed instead of processed leave the line as processing them
+    // would: what comes out later is the same, whatever the block lengths
+    // (past the ring's end, longer than the ring) and the delay.
+    const int delays[] = { 0, 1, 4096, 8191, 20000 };
+    const int blockSizes[] = { 1, 512, 1000, 8192, 20000 };
+
+    for (int delay : delays)
+    {
+        for (int blockSize : blockSizes)
+        {
+            SCOPED_TRACE ("delay " + std::to_string (delay) + ", blocks of " + std::to_string (blockSize));
+            auto processed = std::make_unique<CDelayFilter<float>>();
+            auto pushed = std::make_unique<CDelayFilter<float>>();
+            processed->setDelay (delay);
+            pushed->setDelay (delay);
+
+            std::vector<float> block ((size_t) blockSize), same ((size_t) blockSize);
+            float next = 1.0f;
+            for (int done = 0, n = 0; done < 100000; done += blockSize, ++n)
+            {
+                for (auto& sample : block)
+                    sample = next++;
+                same = block;
+
+                processed->processBlock (block.data(), blockSize);
+                if (n % 3 == 1)
+                {
+                    pushed->push (same.data(), blockSize);
+                    continue;
+                }
+
+                pushed->processBlock (same.data(), blockSize);
+                ASSERT_EQ (same, block) << "at sample " << done;
+            }
+        }
+    }
+}
+
 TEST (CDelayFilterTest, ResetSilencesTheLine)
 {
     auto line = std::make_unique<CDelayFilter<float>>();

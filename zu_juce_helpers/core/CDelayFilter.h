@@ -17,8 +17,8 @@
     samples: a delay raised past that on a running line gives silence for the
     input it did not keep, as the input before the first sample does.
 
-    processSample(), processBlock() and setDelay() allocate nothing and may run
-    on the audio thread. The processor base carries one as a base class and the
+    processSample(), processBlock(), push() and setDelay() allocate nothing and
+    may run on the audio thread. The processor base carries one as a base class and the
     products keep one per channel for their own latency. One thread at a time.
 */
 template <typename SampleType>
@@ -78,6 +78,19 @@ public:
         copyIntoRing (writeStart, samples, numSamples);
         copyFromRing (readStart, samples, numSamples);
         m_writeIndex = (writeStart + numSamples - 1) % m_ringLength;
+    }
+
+    /** Stores a block as processBlock() does, without reading the samples it
+        delays: for a block whose output nobody needs. */
+    void push (const SampleType* samples, int numSamples) noexcept
+    {
+        if (numSamples <= 0)
+            return;
+
+        // Of a block longer than the ring only the newest samples stay.
+        const int skipped = juce::jmax (0, numSamples - m_ringLength);
+        copyIntoRing ((m_writeIndex + 1 + skipped) % m_ringLength, samples + skipped, numSamples - skipped);
+        m_writeIndex = (int) (((juce::int64) m_writeIndex + numSamples) % m_ringLength);
     }
 
     /** Silences the line; the ring goes back to what the delay needs. */
