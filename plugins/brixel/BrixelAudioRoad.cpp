@@ -21,6 +21,22 @@ struct Ramp
 
     float at (int i) const noexcept { return start + (float) i * step; }
 };
+
+// The flags below change a few times a second at most, and an exchange or a
+// sequentially consistent store is a locked instruction that waits for every
+// store of the block before it: every block looks first and writes only a change.
+
+/** exchange (false), for a flag that is usually clear. */
+bool take (std::atomic<bool>& flag) noexcept
+{
+    return flag.load (std::memory_order_relaxed) && flag.exchange (false);
+}
+
+void storeChange (std::atomic<bool>& flag, bool value) noexcept
+{
+    if (flag.load (std::memory_order_relaxed) != value)
+        flag.store (value);
+}
 } // namespace
 
 BrixelAudioRoad::BrixelAudioRoad (BrixelRandom& random)
@@ -144,7 +160,7 @@ void BrixelAudioRoad::processPiece (float* const* channels, int numChannels, int
     const bool fadingBackToA = ! towardsB && m_crossfade.isRunning (false);
     if (towardsB || fadingBackToA)
         m_crossfade.process (channels, playing.getArrayOfReadPointers(), numChannels, numSamples, towardsB);
-    m_crossfading.store (m_crossfade.isRunning (towardsB));
+    storeChange (m_crossfading, m_crossfade.isRunning (towardsB));
 
     // The B buffer is cleared once a fade back to A has been
     // copied out, so the B meters read silence in those blocks.
@@ -218,7 +234,7 @@ int BrixelAudioRoad::fetchB (BSource* source, int numChannels, int numSamples, T
         }
         m_bPlaying = &m_bLive;
         m_roadFade.jumpTo (wantStamped);
-        m_onStampedRoad = false;
+        storeChange (m_onStampedRoad, false);
         return 0;
     }
 
@@ -294,7 +310,7 @@ int BrixelAudioRoad::fetchB (BSource* source, int numChannels, int numSamples, T
             }
         }
     }
-    m_onStampedRoad = m_roadFade.getPosition() > 0;
+    storeChange (m_onStampedRoad, m_roadFade.getPosition() > 0);
 
     // The trim, in place (nothing to do at unity, the usual gain).
     m_bPlaying = useStamped ? &m_bStamped : &m_bLive;
@@ -314,10 +330,10 @@ int BrixelAudioRoad::fetchB (BSource* source, int numChannels, int numSamples, T
 
 void BrixelAudioRoad::applyShuffle (float* const* channels, int numChannels, int numSamples) noexcept
 {
-    if (m_shuffleStopRequested.exchange (false) && m_shuffleDirection < 0)
+    if (take (m_shuffleStopRequested) && m_shuffleDirection < 0)
         m_shuffleDirection = 1;
 
-    if (m_shuffleRequested.exchange (false) && m_shuffleDirection >= 0)
+    if (take (m_shuffleRequested) && m_shuffleDirection >= 0)
     {
         m_shuffleDirection = -1;
         m_shuffleActive.store (true);
@@ -357,5 +373,5 @@ void BrixelAudioRoad::applyShuffle (float* const* channels, int numChannels, int
     }
 
     if (m_shuffleDirection == 0 && ! m_shuffleRequested.load())
-        m_shuffleActive.store (false);
+        storeChange (m_shuffleActive, false);
 }

@@ -66,7 +66,9 @@ void ZuJuceObserverRmsMeter::reset()
 
 void ZuJuceObserverRmsMeter::process (const juce::AudioBuffer<float>& buffer)
 {
-    if (m_restartRequested.exchange (false, std::memory_order_relaxed))
+    // Looked at before it is taken: the exchange is a locked instruction that
+    // waits for every store before it, for a request that seldom comes.
+    if (m_restartRequested.load (std::memory_order_relaxed) && m_restartRequested.exchange (false, std::memory_order_relaxed))
     {
         m_sumOfSquares = 0.0f;
         m_sampleCount = 0;
