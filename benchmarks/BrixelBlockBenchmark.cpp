@@ -3,7 +3,7 @@
 
 #include "BrixelHubTestSupport.h"
 
-#include <core/ZuProductServices.h>
+#include <BrixelProductInfo.h>
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +17,7 @@ constexpr double sampleRate = 48000.0;
 /** Made as a host makes it; the bench steps the timer itself. */
 std::unique_ptr<BrixelProcessor> makeBrixel()
 {
-    std::unique_ptr<BrixelProcessor> brixel (dynamic_cast<BrixelProcessor*> (createPlugInInstance (2)));
+    std::unique_ptr<BrixelProcessor> brixel (dynamic_cast<BrixelProcessor*> (getBrixelProductInfo().createPlugInInstance (2)));
     if (brixel == nullptr)
         throw std::runtime_error ("no Brixel");
     brixel->stopTimer();

@@ -6,9 +6,9 @@
 
 #include <VornHubTestSupport.h>
 #include <ZuTestEnvironment.h>
-#include <core/ChannelLayout.h>
-#include <core/ZuProductServices.h>
-#include <core/ZuWrapperType.h>
+#include <core/layouts/ChannelLayout.h>
+#include <VornProductInfo.h>
+#include <core/processor/ZuWrapperType.h>
 
 #include <benchmark/benchmark.h>
 
@@ -45,7 +45,7 @@ std::unique_ptr<VornProcessor> makeProcessor (bool connected = true)
 {
     // The processor looks for the hub while it is made.
     zu::test::ScopedCommonFilesFolder folder (connected ? hubFolder() : zu::test::makeTemporaryFolder ("pivlo-bench-nohub"));
-    std::unique_ptr<VornProcessor> processor (dynamic_cast<VornProcessor*> (createPlugInInstance (zu::wrapperTypeVST3)));
+    std::unique_ptr<VornProcessor> processor (dynamic_cast<VornProcessor*> (getVornProductInfo().createPlugInInstance (zu::wrapperTypeVST3)));
     if (processor == nullptr || (processor->getHub() != nullptr) != connected)
         throw std::runtime_error ("the hub did not accept the processor");
 

@@ -1,13 +1,15 @@
 # zu_add_plugin: one VST3 plug-in of the maker, with the settings every
-# deliverable shares. The plug-in target itself gets only the entry file; the
-# product's code lives in its own static library (LIB).
+# deliverable shares. The plug-in target itself gets only the entry file and
+# the product's services (an object library: the functions by which it names
+# itself to the wrappers); the product's code lives in its own static library
+# (LIB).
 #
 #   zu_add_plugin(<Target>
 #       PLUGIN_NAME "Tovian Pivlo" VERSION 1.0.3.0 PLUGIN_CODE VP00
-#       LIB <product_lib> ENTRY <entry.cpp> [RESOURCES <lib>])
+#       LIB <product_lib> SERVICES <object_lib> ENTRY <entry.cpp> [RESOURCES <lib>])
 
 function(zu_add_plugin target)
-    cmake_parse_arguments(ARG "" "PLUGIN_NAME;VERSION;PLUGIN_CODE;LIB;ENTRY;RESOURCES;DESCRIPTION" "" ${ARGN})
+    cmake_parse_arguments(ARG "" "PLUGIN_NAME;VERSION;PLUGIN_CODE;LIB;SERVICES;ENTRY;RESOURCES;DESCRIPTION" "" ${ARGN})
 
     juce_add_plugin(${target}
         PRODUCT_NAME "${target}"
@@ -28,10 +30,15 @@ function(zu_add_plugin target)
 
     target_sources(${target} PRIVATE "${ARG_ENTRY}")
     target_link_libraries(${target}
-        PRIVATE ${ARG_LIB} ${ARG_RESOURCES} zu::framework zu::warnings
+        PRIVATE ${ARG_LIB} ${ARG_SERVICES} ${ARG_RESOURCES} zu::framework zu::warnings
         PUBLIC zu::juce)
     # The wrapper sources read the JucePlugin_* settings; our code does not.
     target_compile_definitions(${target} PUBLIC JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=0)
+
+    # Every deliverable builds the FFT plan pools when it is loaded. Nothing in
+    # a product refers to them, so their object is linked whole (from a static
+    # library it would be dropped, with its initialisers).
+    target_link_libraries(${target}_VST3 PRIVATE zu::fft_pools)
 
     target_link_options(${target}_VST3 PRIVATE
         "-Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/ZuPluginExports.map")

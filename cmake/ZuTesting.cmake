@@ -1,18 +1,21 @@
 # zu_add_test_suite: one GoogleTest executable, registered test by test.
 #
 #   zu_add_test_suite(<name> SOURCES a.cpp b.cpp LIBS zu::core [LABELS gui] [PLAIN | GUI]
-#                     [DEFINITIONS ...] [PREFIX <text>])
+#                     [DEFINITIONS ...] [PREFIX <text>] [TIMEOUT <seconds>] [RESOURCE_LOCK <name>])
 #
 # PLAIN suites use the main without JUCE (platform code); GUI suites the main
 # that prepares Xlib for windows (run them under xvfb-run -a). Every suite runs in
 # a temporary HOME / XDG folder made by its main. PREFIX goes in front of the
-# ctest names, for one source built into several programs.
+# ctest names, for one source built into several programs. Each test may run
+# 120 s (a hung test fails instead of holding CI); stress and end-to-end
+# suites name a longer TIMEOUT. Tests holding the same RESOURCE_LOCK never run
+# at once (real input: one keyboard focus).
 
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
 function(zu_add_test_suite name)
-    cmake_parse_arguments(ARG "PLAIN;GUI" "PREFIX" "SOURCES;LIBS;LABELS;DEFINITIONS" ${ARGN})
+    cmake_parse_arguments(ARG "PLAIN;GUI" "PREFIX;TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;LABELS;DEFINITIONS" ${ARGN})
 
     add_executable(${name} ${ARG_SOURCES})
     if(ARG_PLAIN)
@@ -25,16 +28,26 @@ function(zu_add_test_suite name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock zu::warnings)
     target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
 
+    set(timeout ${ARG_TIMEOUT})
+    if(NOT timeout)
+        set(timeout 120)
+    endif()
+
     set(labels ${ARG_LABELS})
     if(NOT labels)
         set(labels unit)
+    endif()
+
+    set(lock)
+    if(ARG_RESOURCE_LOCK)
+        set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
     endif()
 
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
         TEST_PREFIX "${ARG_PREFIX}"
-        PROPERTIES LABELS "${labels}" TIMEOUT 600)
+        PROPERTIES LABELS "${labels}" TIMEOUT ${timeout} ${lock})
 endfunction()
 
 # zu_add_fuzz_target: one libFuzzer executable (clang, ZU_BUILD_FUZZERS=ON only).

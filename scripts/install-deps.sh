@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the demo need; only
-# the missing ones, and only when something is missing.
+# the missing ones, and only when something is missing. FFTW is the tests' and
+# benchmarks' reference for the FFT; no bundle links it.
 set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config binutils ccache
     juce-modules-source
     libgtest-dev libgmock-dev libbenchmark-dev
+    libfftw3-dev
     clang libclang-rt-14-dev
     xvfb xauth
-    fonts-dejavu-core libfreetype-dev libpng-dev libx11-dev
+    fonts-dejavu-core libfreetype-dev libpng-dev libx11-dev libxtst-dev
 )
 
 missing=()

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # The whole test suite from a clean checkout: installs what is missing, builds
-# (warnings are errors), runs every ctest suite, the GUI suites under Xvfb.
+# (warnings are errors) and runs every ctest suite in Debug and in Release, the
+# GUI suites under Xvfb, the sanitizer suites and the fuzzers. Each test may
+# run 120 s unless its suite names more (stress, end to end); the whole run
+# stays well inside CI's 90 minutes on a two-core machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -10,42 +13,58 @@ bash scripts/install-deps.sh
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 jobs=$(nproc)
 
+# Each step says how long it took, for CI's log.
+step_start=$SECONDS
+step() {
+    echo "== $1 (after $((SECONDS - step_start)) s)"
+}
+
+step "Debug: build, tests, GUI suites"
 cmake --preset ci
 cmake --build --preset ci -j "$jobs"
 ctest --preset ci -j "$jobs"
-
-# The hub's audio exchange and the AAX library under ThreadSanitizer: builds
-# them and their tests only (not JUCE), each test bounded in time.
-aax_tests='^(AAX_|CACF|ZuAax)'
-cmake --preset tsan
-timeout 900 cmake --build --preset tsan -j "$jobs" --target zu_hub_tests zu_aax_tests
-timeout 600 ctest --preset tsan -R "^VornHub|$aax_tests" --timeout 300
-
-# The OpenGL toolkit's frames against resizes and writers on other threads,
-# through the recording GL table (no display), under ThreadSanitizer.
-timeout 2400 cmake --build --preset tsan -j "$jobs" --target zu_gui_ogl_tests zu_editor_tests
-timeout 900 ctest --preset tsan-gui --timeout 300
-
-# The processor base's threading (the audio thread beside the message
-# thread's parameter sets) under ThreadSanitizer; this builds JUCE with it.
-timeout 1800 cmake --build --preset tsan -j "$jobs" --target zu_core_tests
-timeout 600 ctest --preset tsan -R '^ZuJuceProcessorBase.*Thread' --timeout 300
-
-# Folder listings under AddressSanitizer, with a file name JUCE's own listing
-# overflows its buffer on, and the AAX library against hostile host data:
-# builds the preset, platform and AAX suites only.
-cmake --preset asan
-timeout 1800 cmake --build --preset asan -j "$jobs" --target zu_preset_tests zu_platform_tests zu_aax_tests zu_fuzz_aax_replay_tests
-timeout 600 ctest --preset asan -R "^(ZuFolderListingTest|ZuFolderEntriesTest|ZuPresetFoldersTest)|$aax_tests|^ZuFuzzAaxChunk" --timeout 300
-
 # The GUI suites, screenshots included (saved under build/ci/screenshots).
 xvfb-run -a ctest --preset ci-gui -j "$jobs"
 
-# Fuzzing (clang, ASan and UBSan): each target for about a minute, starting
-# from its committed corpus in a scratch copy. A crash fails the script.
+step "Release: build, tests, GUI suites, each benchmark once"
+cmake --preset ci-release
+cmake --build --preset ci-release -j "$jobs"
+ctest --preset ci-release -j "$jobs"
+xvfb-run -a ctest --preset ci-release-gui -j "$jobs"
+
+# ThreadSanitizer, one build: first the suites without JUCE, then JUCE with it
+# for the rest.
+step "ThreadSanitizer: the hub's audio exchange, the AAX library, the FFT plan pools"
+aax_tests='^(AAX_|CACF|ZuAax)'
+fft_tests='^(FftPlanPool|FixedRealFft)'
+cmake --preset tsan
+cmake --build --preset tsan -j "$jobs" --target zu_hub_tests zu_aax_tests zu_dsp_tests
+ctest --preset tsan -j "$jobs" -R "^VornHub|$aax_tests|$fft_tests"
+
+# The OpenGL toolkit's frames against resizes and writers on other threads,
+# through the recording GL table (no display); the processor base's threading
+# (the audio thread beside the message thread's parameter sets).
+step "ThreadSanitizer: GL frames, editor, processor base threading"
+cmake --build --preset tsan -j "$jobs" --target zu_gui_ogl_tests zu_gui_widget_ogl_tests zu_gui_widget_input_tests \
+    zu_editor_tests zu_processor_threading_tests
+ctest --preset tsan-gui -j "$jobs"
+ctest --preset tsan -j "$jobs" -R '^threading\.ZuJuceProcessorBase.*Thread'
+
+# AddressSanitizer and UndefinedBehaviorSanitizer, one build (the fuzz preset)
+# for the suites and the fuzzers: folder listings with a file name JUCE's own
+# listing overflows its buffer on, the AAX library against hostile host data,
+# the grid's ownership and typed numbers (UBSan), the committed corpora.
+step "AddressSanitizer: folder listings, presets, platform, AAX, fuzz corpora"
 fuzz_targets=(zu_fuzz_state_blob zu_fuzz_preset_file zu_fuzz_aax_chunk)
 cmake --preset fuzz
-cmake --build --preset fuzz -j "$jobs" --target "${fuzz_targets[@]}"
+cmake --build --preset fuzz -j "$jobs" --target zu_preset_tests zu_platform_tests zu_aax_tests \
+    zu_gui_widget_tests zu_fuzz_replay_tests zu_fuzz_aax_replay_tests "${fuzz_targets[@]}"
+ctest --test-dir build/fuzz -j "$jobs" --output-on-failure --no-tests=error --timeout 120 \
+    -R "^(ZuFolderListingTest|ZuFolderEntriesTest|ZuPresetFoldersTest)|$aax_tests|^ZuFuzz|^(ZuJuceGridComponentTest|ZuJuceTextEditTest)\."
+
+# Fuzzing: each target for about a minute, starting from its committed corpus
+# in a scratch copy. A crash fails the script.
+step "Fuzzing"
 for target in "${fuzz_targets[@]}"; do
     input="${target#zu_fuzz_}"
     work=$(mktemp -d)
@@ -58,4 +77,4 @@ for target in "${fuzz_targets[@]}"; do
     rm -rf "$work"
 done
 
-echo "All tests passed."
+step "All tests passed"

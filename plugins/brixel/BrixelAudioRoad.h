@@ -3,8 +3,8 @@
 #include "BrixelCrossfade.h"
 #include "BrixelRandom.h"
 
-#include <core/CDelayFilter.h>
-#include <gui/ZuJuceObserverRmsMeter.h>
+#include <core/audio/CDelayFilter.h>
+#include <core/observers/ZuJuceObserverRmsMeter.h>
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <gui/ZuJuceOglFontMetrics.h>
+#include <gui/fonts/ZuJuceOglFontMetrics.h>
 
 /** Brixel64's own two bitmap fonts beside the framework's nine: the 44-pixel
     text font ("FONT_FontText44_png", line height 44) and the big letters

@@ -1,10 +1,11 @@
 #include "BrixelProcessor.h"
+#include "BrixelProductInfo.h"
 
-#include <core/ChannelLayout.h>
-#include <core/ZuHost.h>
-#include <core/ZuRegistry.h>
-#include <core/ZuRoutingLayouts.h>
-#include <core/ZuTimecode.h>
+#include <core/layouts/ChannelLayout.h>
+#include <core/system/ZuHost.h>
+#include <core/system/ZuRegistry.h>
+#include <core/layouts/ZuRoutingLayouts.h>
+#include <core/text/ZuTimecode.h>
 
 #include <cmath>
 
@@ -45,6 +46,7 @@ bool cachedIsHostProTools()
 
 //==============================================================================
 BrixelProcessor::BrixelProcessor()
+    : ZuJuceProcessorBase (getBrixelProductInfo())
 {
     m_usePresetFiles = false;
     m_numNormalParameters = brixelNumNormalParameters;

@@ -4,8 +4,8 @@
 #include "BrixelParameters.h"
 #include "BrixelRandom.h"
 
-#include <core/ZuJuceProcessorBase.h>
-#include <core/ZuJuceVornUser.h>
+#include <core/processor/ZuJuceProcessorBase.h>
+#include <core/hub/ZuJuceVornUser.h>
 
 #include <atomic>
 

@@ -1,31 +1,7 @@
-#include "BrixelProcessor.h"
+// The functions by which Brixel64 names itself to the host wrappers.
 
-#include <BrixelBinaryData.h>
-#include <core/ZuProductServices.h>
-#include <core/ZuWrapperType.h>
+#include "BrixelProductInfo.h"
 
-// The identity the framework asks of this deliverable.
+#include <core/product/ZuProductServices.h>
 
-juce::AudioProcessor* createPlugInInstance (int wrapperType)
-{
-    return createPlugInInstanceOfType<BrixelProcessor> (wrapperType);
-}
-
-juce::String getProductName() { return "Brixel"; }
-juce::String getProductVersion() { return "1.3.1.0"; }
-
-const juce::String& getProductKey()
-{
-    static const juce::String key ("Brixel_1");
-    return key;
-}
-
-juce::String getProductManualName() { return "Brixel"; }
-juce::String getProductMenuName() { return "Brixel"; }
-juce::String getProductUpdateCode() { return "Brixel"; }
-juce::String getProductFeedbackId() { return "Brixel_1"; }
-
-const char* getProductNamedResource (const char* resourceNameUTF8, int& dataSizeInBytes)
-{
-    return BrixelBinaryData::getNamedResource (resourceNameUTF8, dataSizeInBytes);
-}
+ZU_DEFINE_PRODUCT_SERVICES (getBrixelProductInfo())

@@ -1,5 +1,5 @@
-#include <core/ZuProductServices.h>
-#include <core/ZuWrapperType.h>
+#include <core/product/ZuProductServices.h>
+#include <core/processor/ZuWrapperType.h>
 
 // The only JUCE wrapper this library is built with is VST3; other wrappers
 // call createPlugInInstance with their own number.

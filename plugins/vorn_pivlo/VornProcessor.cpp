@@ -1,12 +1,13 @@
 #include "VornProcessor.h"
+#include "VornProductInfo.h"
 
-#include <core/ChannelLayout.h>
-#include <core/ZuHost.h>
-#include <core/ZuJuceVornUser.h>
-#include <core/ZuRegistry.h>
-#include <core/ZuRoutingLayouts.h>
-#include <core/ZuTimecode.h>
-#include <core/ZuWrapperType.h>
+#include <core/layouts/ChannelLayout.h>
+#include <core/system/ZuHost.h>
+#include <core/hub/ZuJuceVornUser.h>
+#include <core/system/ZuRegistry.h>
+#include <core/layouts/ZuRoutingLayouts.h>
+#include <core/text/ZuTimecode.h>
+#include <core/processor/ZuWrapperType.h>
 
 #include <cmath>
 #include <cstdio>
@@ -105,6 +106,7 @@ int mainBusChannels (const juce::AudioProcessor::BusesLayout& layouts, bool isIn
 
 //==============================================================================
 VornProcessor::VornProcessor()
+    : ZuJuceProcessorBase (getVornProductInfo())
 {
     m_usePresetFiles = false;
     // Ids 9100 to 9110: 9107 has no parameter of its own.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <core/CDelayFilter.h>
-#include <core/ZuJuceProcessorBase.h>
-#include <gui/ZuJuceObserverLevelMeter.h>
+#include <core/audio/CDelayFilter.h>
+#include <core/processor/ZuJuceProcessorBase.h>
+#include <core/observers/ZuJuceObserverLevelMeter.h>
 #include <vorncom/VornCom.h>
 
 #include <array>

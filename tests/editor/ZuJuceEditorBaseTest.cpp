@@ -1,3 +1,4 @@
+#include "ZuControlTestSupport.h"
 #include "ZuOglRecordingRig.h"
 
 #include <gtest/gtest.h>
@@ -103,4 +104,68 @@ TEST (ZuJuceEditorBaseTest, DestructionWaitsForAFrameInProgress)
     rig->editor.reset();
     EXPECT_TRUE (released.load()) << "the editor went while a frame held its root";
     frame.join();
+}
+
+namespace
+{
+// An editor that shows its hint line in a list.
+class HintEditor final : public ZuJuceEditorBase
+{
+public:
+    explicit HintEditor (ZuJuceProcessorBase& processor) : ZuJuceEditorBase (processor) {}
+    ~HintEditor() override { getGlRoot().detachContext(); }
+
+    void showStatusText (const juce::String& text, int parameterId) override { hints.add (text + " #" + juce::String (parameterId)); }
+
+    juce::StringArray hints;
+};
+} // namespace
+
+TEST (ZuJuceEditorBaseTest, TheHintLineShowsNameAndValueButBareNamesForCommandsAndNothingForHiddenIds)
+{
+    ZuTestProcessor processor;
+    HintEditor editor (processor);
+    processor.getParameterRecord (5).value = 0.25f;
+
+    for (int id : { 5, 9103, 9101, 9102, 9105, 9106, 0, 9004, ZJ_NO_PARAM_ID })
+        editor.showParameterChange (id);
+    EXPECT_EQ (editor.hints, juce::StringArray ({ "Audio Gain: 0.25 #5", "A/B: Off #9103", "Undo #9101", "Redo #9102", "Next Preset #9105", "Previous Preset #9106" }));
+
+    editor.detachProcessor();
+    editor.showParameterChange (5);
+    EXPECT_EQ (editor.hints.size(), 6) << "nothing without a processor";
+}
+
+TEST (ZuJuceEditorBaseTest, EnteringABoundControlShowsItsParameterUnlessItShowsNoHint)
+{
+    ZuTestProcessor processor;
+    HintEditor editor (processor);
+    ZuJuceControl control ("gain");
+    control.attachToParameter (5, &editor);
+
+    control.mouseEnter (mouseEventAt (control, {}));
+    EXPECT_EQ (editor.hints, juce::StringArray ("Audio Gain: 0.50 #5"));
+
+    control.setShowsHint (false);
+    control.mouseEnter (mouseEventAt (control, {}));
+    EXPECT_EQ (editor.hints.size(), 1);
+}
+
+TEST (ZuJuceEditorBaseTest, TheBoundListHoldsEachBoundControlOnceInBindingOrder)
+{
+    ZuOglRecordingRig rig;
+    auto& editor = *rig.editor;
+    ZuJuceControl a ("a"), b ("b"), unbound ("unbound");
+
+    editor.updateBoundControl (nullptr);
+    editor.updateBoundControl (&unbound);
+    EXPECT_TRUE (editor.getBoundControls().isEmpty()) << "9999 is never listed";
+
+    b.attachToParameter (4, &editor);
+    a.attachToParameter (5, &editor);
+    editor.updateBoundControl (&b);
+    EXPECT_EQ (editor.getBoundControls(), (juce::Array<ZuJuceControl*> { &b, &a }));
+
+    b.attachToParameter (ZJ_NO_PARAM_ID, &editor);
+    EXPECT_EQ (editor.getBoundControls(), (juce::Array<ZuJuceControl*> { &a }));
 }

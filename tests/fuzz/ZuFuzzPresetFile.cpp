@@ -1,7 +1,7 @@
 #include "ZuFuzzPresetFile.h"
 
-#include <core/ZuJucePreset.h>
-#include <core/ZuJuceProcessorBase.h>
+#include <core/presets/ZuJucePreset.h>
+#include <core/processor/ZuJuceProcessorBase.h>
 
 #include <cmath>
 

@@ -12,8 +12,8 @@
 #include <BrixelProcessor.h>
 #include <BrixelRandom.h>
 #include <BrixelVoteStatistics.h>
-#include <core/ZuProductServices.h>
-#include <core/ZuWrapperType.h>
+#include <core/product/ZuProductServices.h>
+#include <core/processor/ZuWrapperType.h>
 
 using namespace zu::test::e2e;
 using zu::host::MusicSignal;

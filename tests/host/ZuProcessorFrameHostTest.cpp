@@ -4,8 +4,8 @@
 
 #include "ZuPluginHost.h"
 
-#include <core/ChannelLayout.h>
-#include <core/ZuRoutingLayouts.h>
+#include <core/layouts/ChannelLayout.h>
+#include <core/layouts/ZuRoutingLayouts.h>
 
 #define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
 #include <juce_audio_processors/format_types/juce_VST3Headers.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <gui/ZuJuceOglFontMetrics.h>
+#include <gui/fonts/ZuJuceOglFontMetrics.h>
 #include <juce_graphics/juce_graphics.h>
 
 #include <string>

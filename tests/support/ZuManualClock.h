@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ZuClock.h"
+#include "core/system/ZuClock.h"
 
 #include <atomic>
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "ZuOglHarness.h"
+#include "ZuTestWait.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -113,14 +114,7 @@ bool ZuOglHarness::startRendering()
 
 bool ZuOglHarness::pumpUntil (const std::function<bool()>& condition, int timeoutMs)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
-    }
-    return true;
+    return pumpMessagesUntil (condition, timeoutMs);
 }
 
 bool ZuOglHarness::waitForFrames (int count, int timeoutMs)

@@ -4,7 +4,7 @@
 #include "ZuTestProcessor.h"
 
 #include <editor/ZuJuceEditorBase.h>
-#include <gui/ZuOglChildComponent.h>
+#include <gui/opengl/ZuOglChildComponent.h>
 
 #include <functional>
 #include <memory>

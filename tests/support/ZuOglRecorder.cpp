@@ -26,6 +26,9 @@ const EnumName enumNames[] = {
     { GL_NICEST, "GL_NICEST" },
     { GL_TEXTURE_ENV, "GL_TEXTURE_ENV" },
     { GL_TEXTURE_ENV_MODE, "GL_TEXTURE_ENV_MODE" },
+    { GL_FRONT_AND_BACK, "GL_FRONT_AND_BACK" },
+    { GL_LINE, "GL_LINE" },
+    { GL_FILL, "GL_FILL" },
     { GL_MODULATE, "GL_MODULATE" },
     { GL_UNPACK_ALIGNMENT, "GL_UNPACK_ALIGNMENT" },
     { GL_MODELVIEW, "GL_MODELVIEW" },
@@ -38,6 +41,7 @@ const EnumName enumNames[] = {
     { GL_TEXTURE_WRAP_S, "GL_TEXTURE_WRAP_S" },
     { GL_TEXTURE_WRAP_T, "GL_TEXTURE_WRAP_T" },
     { GL_CLAMP, "GL_CLAMP" },
+    { GL_CLAMP_TO_EDGE, "GL_CLAMP_TO_EDGE" },
     { GL_TEXTURE_MIN_FILTER, "GL_TEXTURE_MIN_FILTER" },
     { GL_TEXTURE_MAG_FILTER, "GL_TEXTURE_MAG_FILTER" },
     { GL_LINEAR, "GL_LINEAR" },
@@ -174,6 +178,7 @@ void ZuOglRecorder::glBlendFunc (GLenum s, GLenum d) { record ("glBlendFunc:bb",
 void ZuOglRecorder::glColor4ub (GLubyte r, GLubyte g, GLubyte b, GLubyte a) { record ("glColor4ub:i", { (double) r, (double) g, (double) b, (double) a }); }
 void ZuOglRecorder::glLineWidth (GLfloat w) { record ("glLineWidth:f", { w }); }
 void ZuOglRecorder::glPointSize (GLfloat s) { record ("glPointSize:f", { s }); }
+void ZuOglRecorder::glPolygonMode (GLenum f, GLenum m) { record ("glPolygonMode:ee", { (double) f, (double) m }); }
 void ZuOglRecorder::glHint (GLenum t, GLenum m) { record ("glHint:ee", { (double) t, (double) m }); }
 void ZuOglRecorder::glTexEnvf (GLenum t, GLenum n, GLfloat v) { record ("glTexEnvf:eee", { (double) t, (double) n, v }); }
 void ZuOglRecorder::glPixelStorei (GLenum n, GLint v) { record ("glPixelStorei:ei", { (double) n, (double) v }); }

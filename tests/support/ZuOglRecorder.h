@@ -1,6 +1,6 @@
 #pragma once
 
-#include <gui/ZuOglFunctions.h>
+#include <gui/opengl/ZuOglFunctions.h>
 
 #include <string>
 #include <vector>
@@ -69,6 +69,7 @@ public:
     void glColor4ub (GLubyte r, GLubyte g, GLubyte b, GLubyte a) override;
     void glLineWidth (GLfloat w) override;
     void glPointSize (GLfloat s) override;
+    void glPolygonMode (GLenum f, GLenum m) override;
     void glHint (GLenum t, GLenum m) override;
     void glTexEnvf (GLenum t, GLenum n, GLfloat v) override;
     void glPixelStorei (GLenum n, GLint v) override;

@@ -3,6 +3,9 @@
 #include "ZuOglHarness.h"
 #include "ZuOglRecorder.h"
 
+#include <atomic>
+#include <thread>
+
 namespace zu::test
 {
 
@@ -35,6 +38,10 @@ struct ZuOglRecordingRig
     /** One frame (renderOpenGL) on this thread. */
     void frame() { root().renderOpenGL(); }
 
+    /** Frames on this thread, the clock moved on by stepMs before each and
+        the recorded calls dropped after each (steady-frame measurements). */
+    void frames (int count, double stepMs = 16.0);
+
     ZuManualClock clock;
     std::unique_ptr<ZuTestProcessor> processor;
     std::unique_ptr<ZuOglTestEditor> editor;
@@ -42,6 +49,28 @@ struct ZuOglRecordingRig
 
 private:
     ZuOglFunctions::ScopedBinding m_binding { gl };
+};
+
+/**
+    Frames of a rig on a thread of their own, as JUCE's render thread would
+    draw them, with a recorder of that thread (storing nothing) and the
+    rig's context reported current, until the object goes. For race tests:
+    the test's thread plays the message thread meanwhile.
+
+    Threads: construct and destroy on the rig's thread.
+*/
+class ZuOglFrameThread
+{
+public:
+    explicit ZuOglFrameThread (ZuOglRecordingRig& rig);
+
+    /** Waits (running the message loop) until a few frames were drawn, then stops the thread. */
+    ~ZuOglFrameThread();
+
+private:
+    ZuOglRecordingRig& m_rig;
+    std::atomic<bool> m_stop { false };
+    std::thread m_thread;
 };
 
 } // namespace zu::test

@@ -60,8 +60,8 @@ const Entry* findEntry (int id)
 }
 } // namespace
 
-ZuTestProcessor::ZuTestProcessor (const ZuClock& clock)
-    : ZuJuceProcessorBase (clock)
+ZuTestProcessor::ZuTestProcessor (const ZuProductInfo& product, const ZuClock& clock)
+    : ZuJuceProcessorBase (product, clock)
 {
     m_numNormalParameters = 6;
     m_numPersistentParameters = 10;

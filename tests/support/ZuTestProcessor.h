@@ -1,6 +1,8 @@
 #pragma once
 
-#include <core/ZuJuceProcessorBase.h>
+#include "ZuTestProduct.h"
+
+#include <core/processor/ZuJuceProcessorBase.h>
 
 #include <functional>
 
@@ -10,8 +12,15 @@
 class ZuTestProcessor : public ZuJuceProcessorBase
 {
 public:
-    /** @param clock what the profiler and the CPU-load histogram measure with; must outlive the processor. */
-    explicit ZuTestProcessor (const ZuClock& clock = ZuClock::getDefault());
+    /** As the test product (zu::test::testProduct()).
+        @param clock what the profiler and the CPU-load histogram measure with; must outlive the processor. */
+    explicit ZuTestProcessor (const ZuClock& clock = ZuClock::getDefault())
+        : ZuTestProcessor (zu::test::testProduct(), clock)
+    {
+    }
+
+    /** As another product (the test plug-in's). */
+    explicit ZuTestProcessor (const ZuProductInfo& product, const ZuClock& clock = ZuClock::getDefault());
     ~ZuTestProcessor() override;
 
     //==============================================================================

@@ -6,7 +6,7 @@
 // Writes, over the committed files:
 //   plugins/vorn_pivlo/resources/FONT_FontText{10,11,12,14,18}.png
 //   plugins/brixel/resources/FONT_FontText{10,...,28,44}.png, FONT_BrixelBigLetters.png
-//   zu_juce_helpers/gui/ZuJuceOglFontTables.cpp   (the framework's nine tables)
+//   zu_juce_helpers/gui/fonts/ZuJuceOglFontTables.cpp   (the framework's nine tables)
 //   plugins/brixel/BrixelFontTables.cpp           (Brixel64's two)
 //
 // A sheet holds white glyphs whose alpha is their coverage (the text colour
@@ -66,7 +66,7 @@ struct TableFile
 };
 
 const TableFile tableFiles[] = {
-    { "zu_juce_helpers/gui/ZuJuceOglFontTables.cpp", "gui/ZuJuceOglFontTables.h", "zu::fonts" },
+    { "zu_juce_helpers/gui/fonts/ZuJuceOglFontTables.cpp", "gui/fonts/ZuJuceOglFontTables.h", "zu::fonts" },
     { "plugins/brixel/BrixelFontTables.cpp", "BrixelFontTables.h", "BrixelFonts" },
 };
 

@@ -5,9 +5,9 @@
 #include "ZuSession.h"
 
 #include <BrixelProcessor.h>
+#include <BrixelProductInfo.h>
 #include <BrixelVoteStatistics.h>
-#include <core/ZuProductServices.h>
-#include <core/ZuWrapperType.h>
+#include <core/processor/ZuWrapperType.h>
 
 #include <cmath>
 #include <iomanip>
@@ -235,7 +235,7 @@ int runDemoSession (const juce::File& pivloBundle, const juce::File& brixelBundl
 
     // The processor class, made by the product's creation function as a host's
     // wrapper makes it; its timer runs on this program's message loop.
-    std::unique_ptr<juce::AudioProcessor> processor (createPlugInInstance (zu::wrapperTypeUndefined));
+    std::unique_ptr<juce::AudioProcessor> processor (getBrixelProductInfo().createPlugInInstance (zu::wrapperTypeUndefined));
     auto* blind = dynamic_cast<BrixelProcessor*> (processor.get());
     juce::String error;
     auto blindPlugin = blind != nullptr ? PluginHost::prepare (std::move (processor), sampleRate, blockSize, error, numChannels) : nullptr;
@@ -244,7 +244,7 @@ int runDemoSession (const juce::File& pivloBundle, const juce::File& brixelBundl
         out << "ERROR: Brixel64's processor class: " << (blind == nullptr ? juce::String ("not a BrixelProcessor") : error) << "\n";
         return 1;
     }
-    out << "made     " << blind->getName() << " " << getProductVersion() << " from its processor class\n";
+    out << "made     " << blind->getName() << " " << blind->getProductInfo().version << " from its processor class\n";
 
     if (! PluginHost::waitUntil ([&] { return blind->getLinkedId() != -1; }, waitMs))
     {

@@ -1,25 +1,22 @@
 #include "ZuHubMonitor.h"
 
-#include <core/ZuHubClientLog.h>
+#include <core/hub/ZuHubClientLog.h>
 #include <vorncom/VornComTesting.h>
 #include <zu_platform/ZuDynamicLibrary.h>
 
 #include <juce_core/juce_core.h>
 
-namespace zu
-{
-// The hub client (vorncom::IVorn's loading) logs through this; the host has no
-// framework core, so its lines go to JUCE's logger of the host.
-void writeHubClientLog (const std::string& message)
-{
-    juce::Logger::writeToLog ("hub client: " + juce::String (message));
-}
-} // namespace zu
-
 namespace zu::host
 {
 namespace
 {
+// The hub client (vorncom::IVorn's loading) of the host's own connection logs
+// through this: JUCE's logger of the host, marked as the client's.
+void writeHubClientLine (const std::string& message)
+{
+    juce::Logger::writeToLog ("hub client: " + juce::String (message));
+}
+
 /** The first count ids of a buffer the hub filled (a count out of range is limited). */
 std::vector<int32_t> idsFrom (int32_t count, std::vector<int32_t> ids)
 {
@@ -49,8 +46,10 @@ public:
 
 //==============================================================================
 HubMonitor::HubMonitor()
-    : m_probe (std::make_unique<Probe>())
 {
+    // Before the probe connects: the host chooses where the client's lines go.
+    setHubClientLogSink (&writeHubClientLine);
+    m_probe = std::make_unique<Probe>();
 }
 
 HubMonitor::~HubMonitor() = default;

@@ -1,6 +1,6 @@
 #include "editor/ZuJuceEditorBase.h"
 
-#include "gui/ZuOglChildComponent.h"
+#include "gui/opengl/ZuOglChildComponent.h"
 
 ZuJuceEditorBase::ZuJuceEditorBase (ZuJuceProcessorBase& processor)
     : juce::AudioProcessorEditor (processor),
@@ -54,6 +54,41 @@ void ZuJuceEditorBase::addGlChild (ZuOglChildComponent& component)
     m_glRoot.addChildComponent (component);
     component.setEditor (this);
 }
+
+void ZuJuceEditorBase::listenToControl (ZuJuceControl& control)
+{
+    control.addListener (this);
+}
+
+void ZuJuceEditorBase::updateBoundControl (ZuJuceControl* control)
+{
+    if (control == nullptr)
+        return;
+
+    if (control->getParameterId() == ZJ_NO_PARAM_ID)
+        m_boundControls.removeFirstMatchingValue (control);
+    else
+        m_boundControls.addIfNotAlreadyThere (control);
+}
+
+void ZuJuceEditorBase::showParameterChange (int parameterId)
+{
+    auto* processor = getProcessor();
+    if (parameterId == ZJ_NO_PARAM_ID || processor == nullptr || ! processor->isShownInHints (parameterId))
+        return;
+
+    auto text = processor->getParameterName (parameterId);
+
+    // Commands without a value to speak of show their bare name.
+    const bool bareName = parameterId == processor->getUndoId() || parameterId == processor->getRedoId()
+                          || parameterId == processor->getPresetNextId() || parameterId == processor->getPresetPrevId();
+    if (! bareName)
+        text << ": " << processor->getParameterText (parameterId);
+
+    showStatusText (text, parameterId);
+}
+
+void ZuJuceEditorBase::showStatusText (const juce::String&, int) {}
 
 void ZuJuceEditorBase::paint (juce::Graphics& g)
 {

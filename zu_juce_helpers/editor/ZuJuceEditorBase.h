@@ -1,8 +1,10 @@
 #pragma once
 
-#include "core/ZuJuceChannelUser.h"
-#include "core/ZuJuceProcessorBase.h"
-#include "gui/ZuOglComponent.h"
+#include "core/processor/ZuJuceChannelUser.h"
+#include "core/processor/ZuJuceProcessorBase.h"
+#include "gui/controls/ZuJuceControl.h"
+#include "gui/opengl/ZuOglComponent.h"
+#include "gui/opengl/ZuOglEditor.h"
 
 #include <atomic>
 
@@ -13,10 +15,18 @@ class ZuOglChildComponent;
     surface is one GL root ("Base OpenGL Component"); every control and panel
     of a product is a child of that root.
 
-    What the root reaches: getGlRoot, getProcessor, isGuiTimerRunning (all
-    inline, so the toolkit needs no link to this library) and the virtual
-    hooks startGuiTimer, renderBeforeChildren and renderOverlay, which the
-    root calls from each frame.
+    The toolkit reaches it only as a ZuOglEditor: the root asks for
+    getGlRoot, getEditorComponent, getProcessor and isGuiTimerRunning and calls the hooks
+    startGuiTimer, renderBeforeChildren and renderOverlay from each frame;
+    the controls call listenToControl, updateBoundControl,
+    showParameterChange and showOverlay.
+
+    The editor is the ZuJuceControl::Listener of every bound control
+    (ZuJuceControl::attachToParameter registers it): the controls report
+    their value changes and gestures here, and the editor keeps the list of
+    bound controls that its GUI timer refreshes from the processor. This
+    base leaves the three callbacks empty; the editor shell turns them into
+    guarded parameter sets and host gestures.
 
     A product editor's constructor builds its controls, adds them with
     addGlChild or showOverlay, then enables the root's rendering
@@ -26,13 +36,16 @@ class ZuOglChildComponent;
     progress before anything of its own goes.
 
     Threads: construction, destruction, paint, resized, showOverlay,
-    addGlChild, detachProcessor and the GUI timer on the message thread;
+    addGlChild, detachProcessor, the bound-control list, the hint line, the
+    listener callbacks and the GUI timer on the message thread;
     startGuiTimer, renderBeforeChildren and renderOverlay on the render thread
     inside a frame (the root's render lock held); getProcessor and
     isGuiTimerRunning anywhere. Lock order: the editor lock before the root's
     render lock; the render thread never takes the editor lock.
 */
 class ZuJuceEditorBase : public juce::AudioProcessorEditor,
+                         public ZuOglEditor,
+                         public ZuJuceControl::Listener,
                          public juce::Timer,
                          public ZuJuceChannelUser
 {
@@ -46,10 +59,11 @@ public:
     ~ZuJuceEditorBase() override;
 
     //==============================================================================
-    ZuOglComponent& getGlRoot() noexcept { return m_glRoot; }
+    ZuOglComponent& getGlRoot() noexcept override { return m_glRoot; }
+    juce::Component& getEditorComponent() noexcept override { return *this; }
 
     /** The processor, or null after detachProcessor. */
-    ZuJuceProcessorBase* getProcessor() const noexcept { return m_processor.load (std::memory_order_acquire); }
+    ZuJuceProcessorBase* getProcessor() const noexcept override { return m_processor.load (std::memory_order_acquire); }
 
     /** Under the editor lock: the processor pointer becomes null, so later
         ticks and frames leave the processor alone. */
@@ -58,28 +72,49 @@ public:
     juce::CriticalSection& getEditorLock() noexcept { return m_editorLock; }
 
     /** Whether the GUI timer runs; frames start it while it does not. */
-    bool isGuiTimerRunning() const noexcept { return getTimerInterval() > 0; }
+    bool isGuiTimerRunning() const noexcept override { return getTimerInterval() > 0; }
 
     //==============================================================================
     /** Starts the GUI timer at 30 ms. The root calls it from a frame. */
-    virtual void startGuiTimer();
+    void startGuiTimer() override;
 
     /** Each frame, before the children are drawn; empty. */
-    virtual void renderBeforeChildren();
+    void renderBeforeChildren() override;
 
     /** Each frame, after the children, over everything; empty here. */
-    virtual void renderOverlay();
+    void renderOverlay() override;
 
     //==============================================================================
     /** Brings the component to the front of the root: removes it from the
         root's children if it is there, makes it visible, adds it as the last
         child (drawn last, on top) and gives it this editor; under the
         root's render lock. */
-    void showOverlay (ZuOglChildComponent& component);
+    void showOverlay (ZuOglChildComponent& component) override;
 
     /** Adds the component as the root's last child and gives it this
         editor; under the root's render lock. */
     void addGlChild (ZuOglChildComponent& component);
+
+    //==============================================================================
+    /** Keeps the bound-control list: a control bound to ZJ_NO_PARAM_ID is
+        removed when listed, any other appended unless listed; null does
+        nothing. Controls call it when they bind and when they go. */
+    void updateBoundControl (ZuJuceControl* control) override;
+
+    /** Registers this editor as the control's listener (ZuJuceControl::attachToParameter). */
+    void listenToControl (ZuJuceControl& control) override;
+
+    /** The controls bound to a parameter, in binding order. */
+    const juce::Array<ZuJuceControl*>& getBoundControls() const noexcept { return m_boundControls; }
+
+    /** Shows a parameter in the hint line: its name, and (except for undo,
+        redo and the preset steps) ": " and its value text, through
+        showStatusText. Nothing for 9999, without a processor, or for ids the
+        processor keeps out of hints. */
+    void showParameterChange (int parameterId) override;
+
+    /** The hint line's text for a parameter; the base shows it nowhere. */
+    virtual void showStatusText (const juce::String& text, int parameterId);
 
     //==============================================================================
     /** Opaque grey: shows only where OpenGL does not draw. */
@@ -95,6 +130,9 @@ public:
     void timerCallback() override;
 
 private:
+    // Declared before every member that may be a bound control, so that the
+    // list outlives them when they unbind in their destructors.
+    juce::Array<ZuJuceControl*> m_boundControls;
     juce::CriticalSection m_editorLock;
     ZuOglComponent m_glRoot;
     std::atomic<ZuJuceProcessorBase*> m_processor;

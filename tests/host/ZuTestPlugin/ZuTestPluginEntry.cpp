@@ -1,5 +1,5 @@
-#include <core/ZuProductServices.h>
-#include <core/ZuWrapperType.h>
+#include <core/product/ZuProductServices.h>
+#include <core/processor/ZuWrapperType.h>
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {

@@ -1,8 +1,9 @@
 #include "ZuTestPluginProcessor.h"
 
-#include <core/ZuRoutingLayouts.h>
+#include <core/layouts/ZuRoutingLayouts.h>
 
 ZuTestPluginProcessor::ZuTestPluginProcessor()
+    : ZuTestProcessor (getZuTestPluginProductInfo())
 {
     setLatencySamples (latencySamples);
 }

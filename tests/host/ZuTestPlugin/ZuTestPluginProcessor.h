@@ -17,6 +17,9 @@
     Threads as for every processor: preparation and texts on the message
     thread, processAudio on the audio thread.
 */
+/** The test plug-in's identity and services (ZuTestPluginServices.cpp). */
+const ZuProductInfo& getZuTestPluginProductInfo();
+
 class ZuTestPluginProcessor : public ZuTestProcessor
 {
 public:

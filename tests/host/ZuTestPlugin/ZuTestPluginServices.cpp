@@ -2,30 +2,22 @@
 
 #include "ZuTestPluginProcessor.h"
 
-#include <core/ZuProductServices.h>
-#include <core/ZuWrapperType.h>
+#include <core/product/ZuProductServices.h>
 
-juce::AudioProcessor* createPlugInInstance (int wrapperType)
+const ZuProductInfo& getZuTestPluginProductInfo()
 {
-    return createPlugInInstanceOfType<ZuTestPluginProcessor> (wrapperType);
+    static const ZuProductInfo product {
+        "ZuTestPlugin", // name
+        "1.2.3.4", // version
+        "ZuTestPlugin_1", // key
+        "ZuTestPlugin", // manual name
+        "ZuTestPlugin", // menu name
+        "ZuTestPlugin", // update code
+        "ZuTestPlugin_1", // feedback id
+        nullptr, // no resources
+        &createPlugInInstanceOfType<ZuTestPluginProcessor>
+    };
+    return product;
 }
 
-juce::String getProductName() { return "ZuTestPlugin"; }
-juce::String getProductVersion() { return "1.2.3.4"; }
-
-const juce::String& getProductKey()
-{
-    static const juce::String key ("ZuTestPlugin_1");
-    return key;
-}
-
-juce::String getProductManualName() { return "ZuTestPlugin"; }
-juce::String getProductMenuName() { return "ZuTestPlugin"; }
-juce::String getProductUpdateCode() { return "ZuTestPlugin"; }
-juce::String getProductFeedbackId() { return "ZuTestPlugin_1"; }
-
-const char* getProductNamedResource (const char*, int& dataSizeInBytes)
-{
-    dataSizeInBytes = 0;
-    return nullptr;
-}
+ZU_DEFINE_PRODUCT_SERVICES (getZuTestPluginProductInfo())

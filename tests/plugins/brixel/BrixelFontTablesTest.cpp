@@ -2,7 +2,7 @@
 
 #include <BrixelBinaryData.h>
 #include <ZuFontSheetCheck.h>
-#include <gui/ZuJuceOglFontTables.h>
+#include <gui/fonts/ZuJuceOglFontTables.h>
 
 #include <gtest/gtest.h>
 

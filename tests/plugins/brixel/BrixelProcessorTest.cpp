@@ -2,8 +2,8 @@
 #include "BrixelTestSupport.h"
 
 #include <ZuAllocationCounter.h>
-#include <core/ZuRegistry.h>
-#include <core/ZuRoutingLayouts.h>
+#include <core/system/ZuRegistry.h>
+#include <core/layouts/ZuRoutingLayouts.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "BrixelProcessor.h"
 
 #include <BrixelBinaryData.h>
-#include <core/ZuProductServices.h>
+#include <core/product/ZuProductServices.h>
 
 #include <gtest/gtest.h>
 

@@ -1,18 +1,17 @@
 // Brixel and a Pivlo64 processor in one process with the stand-in hub.
 //
-// Both products are linked into this one program, which therefore has one
-// product identity (each plug-in bundle has its own): Brixel's. Nothing here
-// depends on which.
+// Both products are linked into this one program; each processor keeps its
+// own product's identity, as it would in a bundle of its own.
 
 #include "BrixelProcessor.h"
 #include "BrixelTestSupport.h"
 #include "VornProcessor.h"
 
 #include <VornHubTestSupport.h>
-#include <core/ZuProductServices.h>
 #include <ZuAllocationCounter.h>
 #include <ZuManualPlayHead.h>
 #include <ZuTestEnvironment.h>
+#include <core/system/ZuRegistry.h>
 
 #include <gtest/gtest.h>
 
@@ -25,9 +24,6 @@ class BrixelWithPivloTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        // Named here so that the linker takes Brixel's identity functions
-        // (nothing else in the program asks for them by name).
-        ASSERT_EQ (getProductKey(), "Brixel_1");
         zu::test::installTestHub();
     }
 
@@ -85,6 +81,14 @@ protected:
     float value (int id) { return brixel->getParameterRecord (id).value; }
 };
 } // namespace
+
+TEST_F (BrixelWithPivloTest, EachProcessorKeepsItsOwnProduct)
+{
+    make();
+    EXPECT_EQ (brixel->getProductInfo().key, "Brixel_1");
+    EXPECT_EQ (pivlo->getProductInfo().key, "Vorn_1");
+    EXPECT_EQ (getProductRegistryKey (pivlo->getProductInfo()), "Tovian Audio\\Vorn_1");
+}
 
 TEST_F (BrixelWithPivloTest, LinksWithinOneTickAndExchangesTheGain)
 {

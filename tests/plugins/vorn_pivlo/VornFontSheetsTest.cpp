@@ -1,6 +1,6 @@
 #include <VornBinaryData.h>
 #include <ZuFontSheetCheck.h>
-#include <gui/ZuJuceOglFontTables.h>
+#include <gui/fonts/ZuJuceOglFontTables.h>
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 
 #include <ZuLatencyNoticeCounter.h>
 
-#include <core/ChannelLayout.h>
-#include <core/ZuRegistry.h>
+#include <core/layouts/ChannelLayout.h>
+#include <core/system/ZuRegistry.h>
 
 #include <gtest/gtest.h>
 

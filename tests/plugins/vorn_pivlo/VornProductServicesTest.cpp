@@ -1,7 +1,7 @@
 #include "VornProcessor.h"
 
 #include <VornBinaryData.h>
-#include <core/ZuProductServices.h>
+#include <core/product/ZuProductServices.h>
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "VornProcessor.h"
 
-#include <core/ChannelLayout.h>
+#include <core/layouts/ChannelLayout.h>
 
 namespace zu::test
 {

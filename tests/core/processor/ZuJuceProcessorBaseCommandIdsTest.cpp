@@ -1,0 +1,47 @@
+// Command ids are asked of each processor, not once per process: two product
+// classes with different ids may live in one program.
+
+#include "ZuTestProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+constexpr int gainId = 5;
+
+/** A product whose undo and redo commands have each other's ids. */
+class SwappedUndoRedoProcessor : public ZuTestProcessor
+{
+public:
+    int getUndoId() override { return 9102; }
+    int getRedoId() override { return 9101; }
+};
+
+/** Gain 0.2, then 0.4 in a transaction of its own, then the given command pressed. */
+float gainAfterTwoStepsAndPress (ZuTestProcessor& p, int commandId)
+{
+    p.timerCallback();
+    p.setParam (gainId, 0.2f);
+    p.beginNewTransaction();
+    p.setParam (gainId, 0.4f);
+    p.beginNewTransaction();
+    p.setParam (commandId, 1.0f);
+    return p.getParameterRecord (gainId).value;
+}
+} // namespace
+
+TEST (ZuJuceProcessorBaseCommandIds, EachProcessorClassAnswersItsOwnIds)
+{
+    auto first = std::make_unique<ZuTestProcessor>();
+    EXPECT_EQ (gainAfterTwoStepsAndPress (*first, 9101), 0.2f) << "9101 undoes for the test product";
+
+    auto second = std::make_unique<SwappedUndoRedoProcessor>();
+    EXPECT_EQ (gainAfterTwoStepsAndPress (*second, 9102), 0.2f) << "9102 undoes for the other product";
+    second->setParam (9101, 1.0f);
+    EXPECT_EQ (second->getParameterRecord (gainId).value, 0.4f) << "and 9101 redoes";
+
+    auto third = std::make_unique<ZuTestProcessor>();
+    EXPECT_EQ (gainAfterTwoStepsAndPress (*third, 9101), 0.2f) << "the test product's ids again";
+}

@@ -1,0 +1,172 @@
+#include "../presets/ZuPresetTestSupport.h"
+
+using zu::test::PresetTest;
+
+namespace
+{
+/** A product whose parameter map is at version 2, recording its upgrades. */
+struct VersionTwoProcessor : ZuTestProcessor
+{
+    int getParamMapVersion() override { return 2; }
+    void upgradeParamMap (int fromVersion) override
+    {
+        upgrades.add (fromVersion);
+        setParam (5, 0.875f, true);
+    }
+
+    juce::Array<int> upgrades;
+};
+
+juce::String presetWithGain (const juce::String& gain, int fileVersion = 1)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TovianAudioPreset FileVersion=\"" + juce::String (fileVersion)
+           + "\">\n  <Parameters Bypass=\"1\" Gain=\"" + gain + "\"/>\n</TovianAudioPreset>\n";
+}
+} // namespace
+
+class ZuJuceProcessorBasePresetsTest : public PresetTest
+{
+protected:
+    float gain() const { return processor->getParameterRecord (5).value; }
+    juce::String programName() const { return processor->getProgramName (processor->getCurrentProgram()); }
+};
+
+TEST_F (ZuJuceProcessorBasePresetsTest, LoadPresetAppliesTheFileAndTracksModification)
+{
+    writeText (userRoot().getChildFile ("Bank/Warm.zup"), presetWithGain ("0.25"));
+
+    EXPECT_TRUE (processor->loadPreset ("Bank", "Warm"));
+    EXPECT_EQ (gain(), 0.25f);
+    EXPECT_EQ (processor->getParameterRecord (3).value, 1.0f);
+    EXPECT_EQ (programName(), "Warm");
+    EXPECT_EQ (processor->getPresetFolderName(), "Bank");
+    EXPECT_EQ (processor->getPresetName(), "Warm");
+    EXPECT_FALSE (processor->isPresetModified());
+
+    processor->setParam (0, 0.5f); // Routing is not part of presets
+    processor->setParam (4, 1.0f); // not in the file: not compared
+    EXPECT_FALSE (processor->isPresetModified());
+
+    processor->setParam (5, 0.2500005f, true);
+    EXPECT_FALSE (processor->isPresetModified()) << "within the tolerance";
+    processor->setParam (5, 0.3f);
+    EXPECT_TRUE (processor->isPresetModified());
+}
+
+TEST_F (ZuJuceProcessorBasePresetsTest, MissingOrBrokenPresetLeavesParametersAlone)
+{
+    processor->setParam (5, 0.75f);
+    processor->changeProgramName (0, "Mine");
+
+    EXPECT_FALSE (processor->loadPreset ("Bank", "Missing"));
+    writeText (userRoot().getChildFile ("Bank/Broken.zup"), presetWithGain ("0.25").dropLastCharacters (30));
+    EXPECT_FALSE (processor->loadPreset ("Bank", "Broken"));
+
+    EXPECT_EQ (gain(), 0.75f);
+    EXPECT_EQ (programName(), "Mine");
+}
+
+TEST_F (ZuJuceProcessorBasePresetsTest, PresetOfAnOlderMapIsUpgradedOnce)
+{
+    auto product = std::make_unique<VersionTwoProcessor>();
+    writeText (userRoot().getChildFile ("Old.zup"), presetWithGain ("0.25", 1));
+    writeText (userRoot().getChildFile ("Current.zup"), presetWithGain ("0.25", 2));
+
+    EXPECT_TRUE (product->loadPreset ({}, "Current"));
+    EXPECT_TRUE (product->upgrades.isEmpty());
+
+    EXPECT_TRUE (product->loadPreset ({}, "Old"));
+    EXPECT_EQ (product->upgrades, juce::Array<int> ({ 1 }));
+    EXPECT_EQ (product->getParameterRecord (5).value, 0.875f);
+    EXPECT_TRUE (product->isPresetModified()) << "the upgraded values differ from the file until it is saved again";
+}
+
+TEST_F (ZuJuceProcessorBasePresetsTest, NextAndPreviousStepThroughTheFolder)
+{
+    ASSERT_TRUE (savePreset ("Bank", "A", 0.1f));
+    ASSERT_TRUE (savePreset ("Bank", "B", 0.2f));
+    ASSERT_TRUE (savePreset ("Bank", "C", 0.3f));
+    ASSERT_TRUE (savePreset ("Other", "X", 0.9f));
+    ASSERT_TRUE (processor->loadPreset ("Bank", "A"));
+
+    struct Step
+    {
+        bool next;
+        const char* name;
+        float gain;
+    };
+    const Step steps[] = { { true, "B", 0.2f }, { true, "C", 0.3f }, { true, "A", 0.1f }, { false, "C", 0.3f }, { false, "B", 0.2f } };
+
+    for (auto& s : steps)
+    {
+        SCOPED_TRACE (s.name);
+        EXPECT_TRUE (s.next ? processor->loadNextPreset() : processor->loadPreviousPreset());
+        EXPECT_EQ (processor->getPresetFolderName(), "Bank");
+        EXPECT_EQ (processor->getPresetName(), s.name);
+        EXPECT_EQ (programName(), s.name);
+        EXPECT_EQ (gain(), s.gain);
+    }
+
+    // Selecting alone moves the record, not the parameters.
+    EXPECT_TRUE (processor->selectNextPreset());
+    EXPECT_EQ (processor->getPresetName(), "C");
+    EXPECT_EQ (gain(), 0.2f);
+}
+
+TEST_F (ZuJuceProcessorBasePresetsTest, StartUpLoadsDefaultElseTheFirstPreset)
+{
+    processor->setParam (5, 0.75f);
+    EXPECT_FALSE (processor->loadDefaultPresetFile()) << "no preset anywhere";
+    EXPECT_EQ (gain(), 0.75f);
+
+    ASSERT_TRUE (savePreset ({}, "Alpha", 0.1f));
+    ASSERT_TRUE (savePreset ({}, "Zed", 0.2f));
+    processor->setParam (5, 0.75f);
+    EXPECT_TRUE (processor->loadDefaultPresetFile());
+    EXPECT_EQ (processor->getPresetName(), "Alpha");
+    EXPECT_EQ (gain(), 0.1f);
+
+    processor->setParam (5, 0.6f);
+    ASSERT_TRUE (processor->saveDefaultPresetFile());
+    EXPECT_EQ (programName(), "Default");
+    EXPECT_TRUE (userRoot().getChildFile ("Default.zup").existsAsFile());
+
+    processor->setParam (5, 0.75f);
+    EXPECT_TRUE (processor->loadDefaultPresetFile());
+    EXPECT_EQ (processor->getPresetFolderName(), "");
+    EXPECT_EQ (processor->getPresetName(), "Default");
+    EXPECT_EQ (gain(), 0.6f);
+}
+
+TEST_F (ZuJuceProcessorBasePresetsTest, DefaultPresetFileCreatesTheUserRoot)
+{
+    ASSERT_FALSE (userRoot().exists());
+    processor->setParam (5, 0.25f);
+    ASSERT_TRUE (processor->saveDefaultPresetFile());
+
+    ZuJucePreset preset (processor.get(), {}, "Default");
+    ASSERT_TRUE (preset.readFile (preset.parseFile().get()));
+    EXPECT_EQ (preset.getParamSnapshot()[5].value, 0.25f);
+}
+
+TEST_F (ZuJuceProcessorBasePresetsTest, PresetLocationIsKeptEscapedAndReadBack)
+{
+    ASSERT_TRUE (savePreset ("A/B", "x: y", 0.4f));
+    processor->setParam (5, 0.9f);
+
+    processor->setPresetLocation ("A/B", "x: y");
+    EXPECT_EQ (processor->getPresetFolderName(), "A&2FB");
+    EXPECT_EQ (processor->getPresetName(), "x: y");
+
+    EXPECT_TRUE (processor->readCurrentPresetFile());
+    EXPECT_EQ (gain(), 0.9f) << "reading does not apply";
+    EXPECT_TRUE (processor->isPresetModified());
+
+    EXPECT_TRUE (processor->applyCurrentPreset());
+    EXPECT_EQ (gain(), 0.4f);
+    EXPECT_EQ (programName(), "x: y");
+
+    // The kept (escaped) folder name finds the same file again.
+    processor->setPresetLocation (processor->getPresetFolderName(), "x: y");
+    EXPECT_TRUE (processor->readCurrentPresetFile());
+}

@@ -1,0 +1,475 @@
+#include "ZuTestProcessor.h"
+
+#include <core/processor/ZuJuceHostParameter.h>
+#include <core/system/ZuRegistry.h>
+#include <zu_platform/ZuSystem.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+/** Collects what the processor writes to the debug output. */
+struct DebugCapture
+{
+    DebugCapture()
+    {
+        previous = zu::platform::setDebugOutputCapture ([this] (const std::string& m) { lines.add (m); });
+    }
+    ~DebugCapture() { zu::platform::setDebugOutputCapture (std::move (previous)); }
+
+    juce::StringArray lines;
+    std::function<void (const std::string&)> previous;
+};
+
+/** What a host sees of its parameters: values and gestures. */
+struct HostListener : juce::AudioProcessorParameter::Listener
+{
+    void parameterValueChanged (int index, float value) override { values.add ({ index, value }); }
+    void parameterGestureChanged (int index, bool starting) override { gestures.add ((starting ? "+" : "-") + juce::String (index)); }
+
+    juce::Array<std::pair<int, float>> values;
+    juce::StringArray gestures;
+};
+
+class ZuJuceProcessorBaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (auto* p : processor.getParameters())
+            p->addListener (&host);
+    }
+
+    void TearDown() override
+    {
+        for (auto* p : processor.getParameters())
+            p->removeListener (&host);
+    }
+
+    ZuTestProcessor processor;
+    HostListener host;
+};
+} // namespace
+
+TEST_F (ZuJuceProcessorBaseTest, IdsOutsideEveryGroupShareTheDummyRecord)
+{
+    auto* dummy = &processor.getParameterRecord (9999);
+    for (int id : { 10000, -5, 9000 + 10, 9100 + 11, 6, 3000 })
+    {
+        SCOPED_TRACE (id);
+        EXPECT_EQ (&processor.getParameterRecord (id), dummy);
+    }
+
+    EXPECT_EQ (dummy->previous, -1.0f);
+    EXPECT_EQ (dummy->changed, 1);
+    EXPECT_NE (&processor.getParameterRecord (5), dummy);
+    EXPECT_NE (&processor.getParameterRecord (9009), dummy);
+    EXPECT_NE (&processor.getParameterRecord (9110), dummy);
+}
+
+TEST_F (ZuJuceProcessorBaseTest, DeclarationsSetDefaultsAndHostParameters)
+{
+    ASSERT_EQ (processor.getParameters().size(), 6);
+    EXPECT_EQ (processor.getParameterRecord (5).value, 0.5f);
+    EXPECT_EQ (processor.getParameterRecord (0).defaultValue, 0.099f);
+
+    auto* gain = dynamic_cast<ZuJuceHostParameter*> (processor.getParameters()[5]);
+    ASSERT_NE (gain, nullptr);
+    EXPECT_EQ (gain->getParameterID(), "Gain");
+    EXPECT_EQ (gain->getName (100), "Audio Gain");
+    EXPECT_EQ (gain->getDefaultValue(), 0.5f);
+    EXPECT_EQ (gain->getCurrentValueAsText(), "0.50");
+    EXPECT_FALSE (processor.getParameters()[0]->isAutomatable());
+    EXPECT_TRUE (processor.getParameters()[0]->isMetaParameter());
+
+    // The default can move after construction (the start-up preset becomes it).
+    processor.setParameterDefaultValue (5, 0.25f);
+    EXPECT_EQ (gain->getDefaultValue(), 0.25f);
+}
+
+TEST_F (ZuJuceProcessorBaseTest, ChangesWithinEpsilonAreDroppedUnlessForced)
+{
+    const float start = processor.getParameterRecord (5).value;
+    processor.changedIds.clear();
+
+    processor.setParam (5, start + 0.000005f);
+    EXPECT_EQ (processor.getParameterRecord (5).value, start);
+    EXPECT_TRUE (processor.changedIds.isEmpty());
+    EXPECT_FALSE (processor.canUndo());
+
+    processor.setParam (5, start + 0.000005f, true);
+    EXPECT_EQ (processor.getParameterRecord (5).value, start + 0.000005f);
+    EXPECT_EQ (processor.changedIds, juce::Array<int> ({ 5 }));
+    EXPECT_TRUE (processor.canUndo());
+}
+
+TEST_F (ZuJuceProcessorBaseTest, OutOfRangeValuesClampAndRecordNoEmptyUndoStep)
+{
+    processor.setParam (4, 1.0f);
+    processor.beginNewTransaction();
+    const int stepsBefore = processor.getNumActionsInCurrentTransaction();
+
+    // 1.7 clamps to 1.0, the value it already has: no change, no undo step.
+    processor.setParam (4, 1.7f);
+    EXPECT_EQ (processor.getParameterRecord (4).value, 1.0f);
+    EXPECT_EQ (processor.getNumActionsInCurrentTransaction(), stepsBefore);
+
+    processor.setParam (4, -3.0f);
+    EXPECT_EQ (processor.getParameterRecord (4).value, 0.0f);
+}
+
+TEST_F (ZuJuceProcessorBaseTest, PersistentValuesAreClampedAndWrittenOnceToTheSettingsStore)
+{
+    deleteProductValue (zu::test::testProduct(), "DummyPersistent");
+
+    processor.applyParameterValue (9009, 1.7f, false);
+    EXPECT_EQ (processor.getParameterRecord (9009).value, 1.0f);
+
+    juce::MemoryBlock stored;
+    ASSERT_TRUE (readProductValueRaw (zu::test::testProduct(), "DummyPersistent", stored));
+    ASSERT_EQ (stored.getSize(), 4u);
+    float value = 0.0f;
+    std::memcpy (&value, stored.getData(), 4);
+    EXPECT_EQ (value, 1.0f);
+
+    // The same value again writes nothing: a value removed behind its back stays removed.
+    deleteProductValue (zu::test::testProduct(), "DummyPersistent");
+    processor.applyParameterValue (9009, 1.0f, false);
+    EXPECT_FALSE (readProductValueRaw (zu::test::testProduct(), "DummyPersistent", stored));
+
+    // A new instance starts from the stored value.
+    processor.applyParameterValue (9009, 0.25f, false);
+    auto second = std::make_unique<ZuTestProcessor>();
+    EXPECT_EQ (second->getParameterRecord (9009).value, 0.25f);
+    deleteProductValue (zu::test::testProduct(), "DummyPersistent");
+}
+
+TEST (ZuChoiceIndexTest, DecodesTheStoredIndex)
+{
+    const std::pair<float, int> cases[] = { { 0.0f, 0 }, { 0.099f, 99 }, { 0.0994f, 99 }, { 0.0996f, 100 }, { 0.006f, 6 }, { 1.0f, 1000 }, { 2.0f, 1000 } };
+    for (auto [value, index] : cases)
+    {
+        SCOPED_TRACE (value);
+        EXPECT_EQ (zuChoiceIndex (value), index);
+    }
+}
+
+TEST_F (ZuJuceProcessorBaseTest, MovingRoutingRemembersItPerChannelCount)
+{
+    struct Case
+    {
+        int channels;
+        int rememberedId; // -1: none
+    };
+    const Case cases[] = { { 2, 9000 }, { 6, 9000 }, { 7, -1 }, { 8, 9001 }, { 10, 9002 }, { 12, 9003 } };
+
+    const char* remembered[] = { "RoutingDefault", "RoutingDefault_7_1", "RoutingDefault_7_1_2", "RoutingDefault_7_1_4" };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.channels);
+        // The choices persist: each case starts from an empty store.
+        for (auto name : remembered)
+            deleteProductValue (zu::test::testProduct(), name);
+
+        // Processors are big (96 program snapshots): hosts and tests keep them on the heap.
+        auto p = std::make_unique<ZuTestProcessor>();
+        const auto set = juce::AudioChannelSet::discreteChannels (c.channels);
+        ASSERT_TRUE (p->setBusesLayout ({ { set }, { set } }));
+
+        auto& routing = p->getParameterRecord (0);
+        routing.gesture = 1;
+        p->setParam (0, 0.016f);
+        routing.gesture = 0;
+
+        for (int id : { 9000, 9001, 9002, 9003 })
+            EXPECT_EQ (p->getParameterRecord (id).value, id == c.rememberedId ? 0.016f : 0.1f) << id;
+    }
+
+    // Without the user's hand on the control nothing is remembered.
+    for (auto name : remembered)
+        deleteProductValue (zu::test::testProduct(), name);
+    auto untouched = std::make_unique<ZuTestProcessor>();
+    untouched->setParam (0, 0.052f);
+    EXPECT_EQ (untouched->getParameterRecord (9000).value, 0.1f);
+
+    for (auto name : remembered)
+        deleteProductValue (zu::test::testProduct(), name);
+}
+
+TEST_F (ZuJuceProcessorBaseTest, UndoAndRedoCommandsActOnlyAtOne)
+{
+    processor.setParam (5, 0.8f);
+    processor.beginNewTransaction();
+
+    processor.setParam (9101, 0.5f);
+    EXPECT_EQ (processor.getParameterRecord (5).value, 0.8f);
+
+    processor.setParam (9101, 1.0f);
+    EXPECT_EQ (processor.getParameterRecord (5).value, 0.5f);
+    EXPECT_EQ (processor.getParameterRecord (9101).value, 0.0f) << "the command's own record is not written";
+
+    processor.setParam (9102, 1.0f);
+    EXPECT_EQ (processor.getParameterRecord (5).value, 0.8f);
+}
+
+TEST_F (ZuJuceProcessorBaseTest, HostAutomationIsStoredWithoutUndoOrEcho)
+{
+    processor.changedIds.clear();
+    processor.getParameters()[5]->setValue (0.3f);
+
+    EXPECT_EQ (processor.getParameterRecord (5).value, 0.3f);
+    EXPECT_EQ (processor.getParameterRecord (5).hostSet, 0) << "raised only while the value is applied";
+    EXPECT_EQ (processor.changedIds, juce::Array<int> ({ 5 }));
+    EXPECT_FALSE (processor.canUndo());
+    EXPECT_TRUE (host.values.isEmpty()) << "nothing is announced back to the host";
+
+    // A change of our own is announced.
+    processor.setParam (5, 0.6f);
+    ASSERT_EQ (host.values.size(), 1);
+    EXPECT_EQ (host.values[0].first, 5);
+    EXPECT_EQ (host.values[0].second, 0.6f);
+
+    // Not for parameters the host does not automate.
+    processor.setParam (0, 0.052f);
+    EXPECT_EQ (host.values.size(), 1);
+}
+
+TEST_F (ZuJuceProcessorBaseTest, ChangesDuringAUserGestureGetTheirOwnHostGestures)
+{
+    auto& held = processor.getParameterRecord (4);
+    held.gesture = 1;
+    processor.setParam (4, 1.0f);
+    processor.setParam (5, 0.7f);
+    processor.setParam (5, 0.8f);
+    processor.setParam (0, 0.052f); // not automatable: no gesture
+    EXPECT_EQ (host.gestures, juce::StringArray ({ "+4", "+5" }));
+
+    held.gesture = 0;
+    processor.endParameterGesture (4);
+    EXPECT_EQ (host.gestures, juce::StringArray ({ "+4", "+5", "-4", "-5" }));
+
+    // Without a user gesture, plain changes open none.
+    host.gestures.clear();
+    processor.setParam (5, 0.1f);
+    EXPECT_TRUE (host.gestures.isEmpty());
+}
+
+TEST_F (ZuJuceProcessorBaseTest, RunawayRecursionAndNonMetaChainsAreReported)
+{
+    DebugCapture debug;
+    int depth = 0;
+    processor.onChanged = [&] (int id) {
+        if (id == 5 && ++depth < 300)
+            processor.setParam (5, processor.getParameterRecord (5).value > 0.5f ? 0.0f : 1.0f);
+    };
+
+    processor.setParam (5, 1.0f);
+    processor.onChanged = nullptr;
+
+    EXPECT_TRUE (debug.lines.contains ("ERROR: check for recursion. Your callstack is likely going infinitely recur through setParam. "
+                                       "Check that you have proper recursion checks or change your code to avoid this!"));
+    EXPECT_TRUE (debug.lines.contains ("ERROR: A parameter was changed by another parameter without the META flag set"));
+    EXPECT_TRUE (debug.lines.contains ("0: Audio Gain"));
+    EXPECT_GE (depth, 256) << "the sets go ahead all the same";
+
+    // A meta parameter may change others silently.
+    debug.lines.clear();
+    processor.onChanged = [&] (int id) {
+        if (id == 0)
+            processor.setParam (4, 1.0f);
+    };
+    processor.setParam (0, 0.052f);
+    processor.onChanged = nullptr;
+    EXPECT_TRUE (debug.lines.isEmpty()) << debug.lines.joinIntoString ("\n");
+}
+
+// Hosts change programs and states on threads of their own while the
+// plug-in's timer sets parameters on the message thread (run under the tsan
+// preset too): neither is taken for a set nested in the other.
+TEST_F (ZuJuceProcessorBaseTest, GuardedSetsOnTwoThreadsAreNotTakenForNestedOnes)
+{
+    DebugCapture debug;
+    processor.getProgramSlot (1).records[5].value = 0.25f;
+
+    std::atomic<bool> hostDone { false };
+    std::thread host ([&] {
+        for (int i = 0; i < 2000; ++i)
+            processor.setCurrentProgram (i % 2);
+        hostDone = true;
+    });
+
+    int sets = 0;
+    while (! hostDone)
+        processor.setParam (3, (float) (++sets % 2));
+    host.join();
+
+    EXPECT_GT (sets, 0);
+    EXPECT_FALSE (debug.lines.contains ("ERROR: A parameter was changed by another parameter without the META flag set"))
+        << debug.lines.size() << " lines, the first: " << debug.lines[0];
+    EXPECT_EQ (processor.getCurrentProgram(), 1);
+    EXPECT_EQ (processor.getParameterRecord (5).value, 0.25f);
+}
+
+// A program, a state or an undo step tells the host of the values that
+// differ from what it has, not of every value it touches.
+TEST_F (ZuJuceProcessorBaseTest, TheHostHearsOnlyOfValuesItDoesNotHave)
+{
+    processor.copyProgramSlot (processor.getProgramSlot (1), processor.getProgramSlot (0));
+    processor.getProgramSlot (1).records[4].value = 1.0f;
+
+    processor.setCurrentProgram (1);
+    ASSERT_EQ (host.values.size(), 1) << "program 1 differs in Audio Thru alone";
+    EXPECT_EQ (host.values[0], std::make_pair (4, 1.0f));
+
+    // The host's own value is not announced back when a change lands on it.
+    host.values.clear();
+    processor.getParameters()[5]->setValue (0.3f);
+    processor.getProgramSlot (0).records[5].value = 0.3f;
+    processor.setCurrentProgram (0);
+    ASSERT_EQ (host.values.size(), 1);
+    EXPECT_EQ (host.values[0], std::make_pair (4, 0.0f));
+
+    // Every change of its own, including a forced one that differs.
+    host.values.clear();
+    processor.setParam (5, 0.6f);
+    processor.setParam (5, 0.6f, true);
+    processor.undo();
+    ASSERT_EQ (host.values.size(), 2);
+    EXPECT_EQ (host.values[0], std::make_pair (5, 0.6f));
+    EXPECT_EQ (host.values[1], std::make_pair (5, 0.3f));
+}
+
+TEST_F (ZuJuceProcessorBaseTest, NumberedRequests)
+{
+    using ZuJuceDispatchHandler::requestMagic;
+
+    juce::String text;
+    EXPECT_EQ (processor.handleRequest (requestMagic, 105, &text, 0.0f), 0);
+    EXPECT_EQ (text, "False");
+
+    EXPECT_EQ (processor.handleRequest (requestMagic, 215, nullptr, 0.0f), 0);
+    EXPECT_EQ (processor.handleRequest (requestMagic, 214, nullptr, 0.5f), 1);
+    EXPECT_EQ (processor.handleRequest (requestMagic, 214, nullptr, 0.0f), 0);
+
+    EXPECT_EQ (processor.handleRequest (requestMagic, 202, nullptr, 0.0f), 0);
+    EXPECT_EQ (processor.handleRequest (requestMagic, 203, nullptr, 0.0f), 0);
+    EXPECT_EQ (processor.getParameterRecord (9100).value, 1.0f);
+    EXPECT_EQ (processor.handleRequest (requestMagic, 202, nullptr, 0.0f), 1);
+
+    EXPECT_EQ (processor.handleRequest (requestMagic, 217, nullptr, 0.0f), 0);
+    EXPECT_TRUE (processor.isPluginDisabled());
+    processor.handleRequest (requestMagic, 218, nullptr, 0.0f);
+    EXPECT_FALSE (processor.isPluginDisabled());
+
+    // No editor: no size, and no crash.
+    EXPECT_EQ (processor.handleRequest (requestMagic, 212, nullptr, 0.0f), 0);
+    EXPECT_EQ (processor.handleRequest (requestMagic, 213, nullptr, 0.0f), 0);
+    const int size[] = { 300, 200 };
+    EXPECT_EQ (processor.handleRequest (requestMagic, 211, (void*) size, 2.0f), 0);
+
+    juce::XmlElement details ("filedetails");
+    details.setAttribute ("FULLPATHNAME", "/projects/song.proj");
+    processor.handleRequest (requestMagic, 204, &details, 0.0f);
+    EXPECT_EQ (processor.getHostFilePath(), "/projects/song.proj");
+    juce::XmlElement other ("OTHER");
+    other.setAttribute ("FULLPATHNAME", "/elsewhere");
+    processor.handleRequest (requestMagic, 204, &other, 0.0f);
+    EXPECT_EQ (processor.getHostFilePath(), "/projects/song.proj");
+
+    juce::String tokens ("a,\"b,c\",d");
+    EXPECT_EQ (processor.handleRequest (requestMagic, 219, &tokens, 0.0f), 1);
+    EXPECT_EQ (processor.handleRequest (requestMagic, 999, nullptr, 0.0f), 0);
+
+    processor.handleRequest (requestMagic, 103, nullptr, 0.0f);
+    EXPECT_EQ (processor.getProcessingMode(), 103);
+    EXPECT_EQ (processor.getOfflineState(), ZuJuceProcessorBase::offlineAnalysisEnded);
+}
+
+TEST_F (ZuJuceProcessorBaseTest, ARequestWithAnotherMagicDoesNothing)
+{
+    for (juce::uint32 magic : { 0u, 0x5A1C0E3Au, 0xFFFFFFFFu })
+    {
+        SCOPED_TRACE (magic);
+        EXPECT_EQ (processor.handleRequest (magic, 203, nullptr, 0.0f), 0);
+        EXPECT_EQ (processor.handleRequest (magic, 214, nullptr, 1.0f), 0);
+        EXPECT_EQ (processor.handleRequest (magic, 101, nullptr, 0.0f), 0);
+    }
+    EXPECT_EQ (processor.getParameterRecord (9100).value, 0.0f);
+    EXPECT_EQ (processor.getProcessingMode(), 100);
+    EXPECT_EQ (processor.handleRequest (ZuJuceDispatchHandler::requestMagic, 215, nullptr, 0.0f), 0);
+}
+
+TEST_F (ZuJuceProcessorBaseTest, TimerRunsThePreHookWhilePending)
+{
+    // A new processor has one request pending.
+    EXPECT_EQ (processor.getTimerPreHookRequests(), 1);
+    processor.timerCallback();
+    EXPECT_EQ (processor.preHookCalls, 1);
+    EXPECT_EQ (processor.getTimerPreHookRequests(), 0);
+    processor.timerCallback();
+    EXPECT_EQ (processor.preHookCalls, 1) << "nothing pending, no hook";
+    EXPECT_EQ (processor.onTimerCalls, 2);
+
+    // A request while one is pending makes the hook run on one more tick.
+    EXPECT_EQ (processor.requestTimerPreHook(), 1);
+    EXPECT_EQ (processor.requestTimerPreHook(), 2);
+    EXPECT_EQ (processor.requestTimerPreHook(), 2);
+    processor.timerCallback();
+    processor.timerCallback();
+    processor.timerCallback();
+    EXPECT_EQ (processor.preHookCalls, 3);
+
+    // A hook that answers false keeps the request.
+    processor.preHookAnswer = false;
+    processor.requestTimerPreHook();
+    processor.timerCallback();
+    processor.timerCallback();
+    EXPECT_EQ (processor.getTimerPreHookRequests(), 1);
+    EXPECT_EQ (processor.preHookCalls, 5);
+}
+
+TEST_F (ZuJuceProcessorBaseTest, ListParameters)
+{
+    juce::String listed;
+    int length = -1;
+    processor.listParameters ([&] (const juce::String& text, int n) {
+        listed = text;
+        length = n;
+    });
+
+    EXPECT_TRUE (listed.startsWith ("ParameterID | Parameter Name: Display Value \n  Normal Parameters \n"
+                                    "Routing | Channel Routing: 0.10\n"));
+    EXPECT_TRUE (listed.contains ("Bypass | Bypass: Off\nAudioThru | Audio Thru: Off\nGain | Audio Gain: 0.50\nPersistent Parameters: \n"));
+    EXPECT_TRUE (listed.endsWith ("DummyPersistent | place-holder dummy param: 0.00\n"));
+    EXPECT_EQ (length, listed.length());
+    EXPECT_FALSE (listed.contains ("ShowBaseMenu")) << "commands are not listed";
+}
+
+TEST (ZuJuceProcessorBaseWrapperTest, WrapperTypeComesFromTheCreatingWrapper)
+{
+    struct Case
+    {
+        juce::AudioProcessor::WrapperType type;
+        int number;
+        const char* text;
+    };
+    const Case cases[] = {
+        { juce::AudioProcessor::wrapperType_VST3, 2, "VST3" },
+        { juce::AudioProcessor::wrapperType_AAX, 6, "AAX" },
+        { juce::AudioProcessor::wrapperType_AudioUnitv3, 4, "UNDEFINED_PLUGIN_TYPE" },
+        { juce::AudioProcessor::wrapperType_Undefined, 0, "UNDEFINED_PLUGIN_TYPE" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        juce::AudioProcessor::setTypeOfNextNewPlugin (c.type);
+        auto p = std::make_unique<ZuTestProcessor>();
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        EXPECT_EQ (p->getWrapperTypeNumber(), c.number);
+        EXPECT_EQ (p->getWrapperTypeText(), c.text);
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <memory>
+
+namespace zu::test
+{
+
+/**
+    Real input on the X display the tests run on (Xvfb): pointer clicks and
+    key presses through the XTest extension, the keyboard focus, and a grab
+    of what the screen shows (every window, OpenGL ones included), all on a
+    connection of its own. The events reach JUCE's windows as a user's
+    would; run the message loop afterwards to let JUCE handle them.
+
+    @code
+    ZuXInput input;
+    input.click (field.getScreenBounds().getCentre());
+    input.typeText ("abc");
+    input.pressReturn();
+    @endcode
+
+    Threads: the test's thread.
+*/
+class ZuXInput
+{
+public:
+    ZuXInput();
+    ~ZuXInput();
+
+    /** Whether the display and the XTest extension are there. */
+    bool isAvailable() const noexcept;
+
+    /** Moves the pointer there and clicks the left button. */
+    void click (juce::Point<int> screenPosition);
+
+    /** Presses and releases the key of each character (ASCII letters,
+        digits, space and ".", "-"). */
+    void typeText (const juce::String& text);
+
+    void pressReturn();
+    void pressEscape();
+
+    /** The keyboard focus to this X window (a peer's native handle). */
+    void setFocus (void* nativeWindow);
+
+    /** The keyboard focus to the root window: away from every JUCE window. */
+    void focusRootWindow();
+
+    /** The X window that has the keyboard focus. */
+    void* getFocus();
+
+    /** What the screen shows in this area, opaque ARGB. */
+    juce::Image grab (juce::Rectangle<int> screenArea);
+
+private:
+    void pressKeysym (unsigned long keysym);
+
+    struct Connection;
+    std::unique_ptr<Connection> m_connection;
+};
+
+} // namespace zu::test

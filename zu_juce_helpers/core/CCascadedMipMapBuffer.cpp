@@ -1,9 +1,0 @@
-#include "core/CCascadedMipMapBuffer.h"
-
-CCascadedMipMapBuffer::~CCascadedMipMapBuffer()
-{
-    m_levels.clear();
-    m_further.free();
-    m_numLevels = 0;
-    m_furtherSize = 0;
-}

@@ -1,3 +1,0 @@
-#include "core/CDelayFilter.h"
-
-template class CDelayFilter<float>;

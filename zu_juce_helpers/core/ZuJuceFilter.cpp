@@ -1,7 +1,0 @@
-#include "core/ZuJuceFilter.h"
-
-void ZuJuceFilter::prepare (ZuJuceFilterContext*, double) {}
-
-void ZuJuceFilter::reset (ZuJuceFilterContext*) {}
-
-bool ZuJuceFilter::update (ZuJuceFilterContext*) { return true; }

@@ -1,0 +1,3 @@
+#include "core/audio/CDelayFilter.h"
+
+template class CDelayFilter<float>;

@@ -1,0 +1,3 @@
+#include "core/observers/ZuJuceObserver.h"
+
+ZuJuceObserver::~ZuJuceObserver() = default;

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "core/presets/ZuJucePreset.h"
+
+#include <vector>
+
+/** Where preset files live and how they are listed and chosen.
+
+    Two roots, each holding preset folders one level deep, the root itself
+    standing for the folder with the empty name:
+    - the user root: application data / "Tovian Audio" / "Presets" / product key;
+    - the factory root: the install folder's "Presets", for the folder names a
+      product registers in getFactoryPresetFolders() (neither product does).
+    Both pass through the processor's adjustPresetFolder hook when a processor
+    is given. Names are in display form and stored on disk escaped
+    (escapePresetName); a non-empty name that escapes to nothing usable never
+    resolves to a root or its parent.
+
+    Nothing is cached: every call reads the disk again. The processor's preset
+    operations and the preset browser call these on the message thread; none
+    is meant for the audio thread.
+*/
+
+/** An entry of the process-wide list of factory folder names. */
+struct FactoryPresetFolder
+{
+    juce::String name; ///< display form; belongs to the factory root
+    bool enabled = true; ///< the preset browser may select it
+};
+
+/** The process-wide registry of factory folders, in registration order,
+    for filling. Empty unless a product registers folders. */
+juce::Array<FactoryPresetFolder>& getFactoryPresetFolders();
+
+/** True when the folder name equals a registered factory folder (case-sensitive). */
+bool isFactoryPresetFolder (const juce::String& folderName);
+
+//==============================================================================
+/** The user root; processor may be null (then no hook, and the process's product). */
+juce::File getUserPresetFolder (ZuJuceProcessorBase* processor);
+
+/** The factory root: the install folder's "Presets", or the user root's place
+    when no (absolute) install folder is recorded; processor may be null
+    (then no hook, and the process's product). */
+juce::File getFactoryPresetFolder (ZuJuceProcessorBase* processor);
+
+/** A folder under a root: the root itself for the empty name, the escaped
+    child otherwise, and an empty juce::File for a name that cannot be a
+    folder of its own (see isUsablePresetName). Callers must not take children
+    of an empty File (JUCE would resolve them from "/"). */
+juce::File getPresetSubfolder (const juce::File& root, const juce::String& folderName);
+
+//==============================================================================
+/** The folder names of the user root, decoded and sorted case-insensitively,
+    with the registered factory folders first in registry order. When the user
+    root holds no folder, "User" is created and the list returned stays empty. */
+juce::StringArray listPresetFolders (ZuJuceProcessorBase* processor);
+
+/** The preset names of one folder in display order (full path, case-insensitive). */
+juce::StringArray listPresetFiles (ZuJuceProcessorBase* processor, const juce::String& folderName);
+
+/** Position of a preset name in a listing, comparing escaped forms
+    (case-sensitive); the last match wins; -1 when absent. */
+int findPresetIndex (const juce::StringArray& presetNames, const juce::String& presetName);
+
+/** One bound record per preset of the folder, and the index of the named one
+    (-1 when absent). Each record is about 100 kB: use the list and drop it. */
+std::vector<ZuJucePreset> listPresetsInFolder (ZuJuceProcessorBase* processor, const juce::String& folderName, const juce::String& presetName, int& index);
+
+/** The preset "Default" of the root folder (index = its position), or the
+    fallback with index -1. */
+ZuJucePreset findDefaultPreset (ZuJuceProcessorBase* processor, int& index);
+
+/** The preset after / before / at the named one in its folder, wrapping round;
+    the folder's first when the name is absent; the fallback for an empty folder. */
+ZuJucePreset getNextPreset (ZuJuceProcessorBase* processor, const juce::String& folderName, const juce::String& presetName);
+ZuJucePreset getPreviousPreset (ZuJuceProcessorBase* processor, const juce::String& folderName, const juce::String& presetName);
+ZuJucePreset getCurrentPreset (ZuJuceProcessorBase* processor, const juce::String& folderName, const juce::String& presetName);
+
+/** The first preset of the first folder, or a record with empty folder and
+    name (whose file does not exist) when there is none. */
+ZuJucePreset makeFallbackPreset (ZuJuceProcessorBase* processor);
+
+//==============================================================================
+/** Creates a user folder (and the user root when missing). False for a
+    registered factory folder and, with an "ERROR: " log line, for a name that
+    cannot be a folder of its own. True when the folder exists afterwards. */
+bool createPresetFolder (ZuJuceProcessorBase* processor, const juce::String& folderName);
+
+/** Deletes a user folder with everything in it. False for a registered
+    factory folder and, with an "ERROR: " log line, for the empty name or a
+    name that cannot be a folder of its own (never the root or its parent). */
+bool deletePresetFolder (ZuJuceProcessorBase* processor, const juce::String& folderName);
+
+/** Deletes one preset file of a user folder ("" is the user root). False for
+    a registered factory folder and, with an "ERROR: " log line, for a folder
+    or preset name that cannot be used. */
+bool deletePresetFile (ZuJuceProcessorBase* processor, const juce::String& folderName, const juce::String& presetName);

@@ -1,0 +1,120 @@
+// The current preset file: navigation, the "Default" preset file, modification.
+
+#include "core/processor/ZuJuceProcessorBase.h"
+
+#include "core/presets/ZuPresetFolders.h"
+
+namespace
+{
+// A parameter counts as changed from its preset beyond this difference.
+constexpr float presetModifiedTolerance = 1.0e-6f;
+} // namespace
+
+juce::String ZuJuceProcessorBase::getPresetFolderName() const { return m_preset.getFolderName(); }
+juce::String ZuJuceProcessorBase::getPresetName() const { return m_preset.getName(); }
+
+void ZuJuceProcessorBase::setPresetLocation (const juce::String& folderName, const juce::String& name)
+{
+    m_preset.setFolder (folderName);
+    m_preset.setName (name);
+}
+
+bool ZuJuceProcessorBase::readCurrentPresetFile()
+{
+    auto xml = m_preset.parseFile();
+    if (xml != nullptr)
+        onPresetXmlParsed (*xml);
+
+    return m_preset.readFile (xml.get());
+}
+
+bool ZuJuceProcessorBase::applyCurrentPreset()
+{
+    // A record that could not be read refuses to apply itself: a missing or
+    // broken file leaves the parameters as they are.
+    const bool read = readCurrentPresetFile();
+    m_preset.applyToProcessor();
+    return read;
+}
+
+bool ZuJuceProcessorBase::loadFirstPreset()
+{
+    m_preset = getCurrentPreset (this, {}, {});
+    return applyCurrentPreset();
+}
+
+bool ZuJuceProcessorBase::loadPreset (const juce::String& folder, const juce::String& name)
+{
+    m_preset.setPath (this, folder, name);
+    const bool ok = applyCurrentPreset();
+
+    // A preset of another parameter map: the product moves the applied values
+    // to its own map, and the record keeps what the processor now holds.
+    if (m_preset.getFileVersion() != getParamMapVersion())
+    {
+        upgradeParamMap (m_preset.getFileVersion());
+        m_preset.takeValuesFromProcessor();
+        m_preset.queryFileVersion();
+    }
+    return ok;
+}
+
+bool ZuJuceProcessorBase::selectNextPreset()
+{
+    m_preset = getNextPreset (this, m_preset.getFolderName(), m_preset.getName());
+    return m_preset.fileExists();
+}
+
+bool ZuJuceProcessorBase::selectPreviousPreset()
+{
+    m_preset = getPreviousPreset (this, m_preset.getFolderName(), m_preset.getName());
+    return m_preset.fileExists();
+}
+
+bool ZuJuceProcessorBase::loadNextPreset()
+{
+    selectNextPreset();
+    return applyCurrentPreset();
+}
+
+bool ZuJuceProcessorBase::loadPreviousPreset()
+{
+    selectPreviousPreset();
+    return applyCurrentPreset();
+}
+
+bool ZuJuceProcessorBase::isPresetModified()
+{
+    const auto& fileValues = m_preset.getFileValues();
+    for (int id = 0; id < getParameters().size(); ++id)
+    {
+        const float fileValue = fileValues[id].value;
+        if (fileValue > -1.0f && ! isExcludedFromPresets (id) && isComparedForModification (id)
+            && std::abs (fileValue - getParameterRecord (id).value) > presetModifiedTolerance)
+            return true;
+    }
+    return false;
+}
+
+bool ZuJuceProcessorBase::saveDefaultPresetFile()
+{
+    // On the heap: a record carries two full snapshots.
+    auto preset = std::make_unique<ZuJucePreset> (this, juce::String(), "Default");
+    preset->captureFromProcessor();
+    return preset->writeFile();
+}
+
+bool ZuJuceProcessorBase::loadDefaultPresetFile()
+{
+    if (findPresetIndex (listPresetFiles (this, {}), "Default") < 0)
+        return loadFirstPreset();
+
+    return loadFoundDefaultPreset();
+}
+
+bool ZuJuceProcessorBase::loadFoundDefaultPreset()
+{
+    int index = -1;
+    m_preset = findDefaultPreset (this, index);
+    return index >= 0 && applyCurrentPreset();
+}

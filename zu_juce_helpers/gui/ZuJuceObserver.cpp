@@ -1,3 +1,0 @@
-#include "gui/ZuJuceObserver.h"
-
-ZuJuceObserver::~ZuJuceObserver() = default;
