@@ -464,6 +464,19 @@ TEST_F (VornHubTest, PullsLeaveNullChannelsAloneAndFillTheOthers)
     pullTwo ([&] (float* const* dest) { hub.pullAudio (b, dest, 16, p); }, 0);
     pullTwo ([&] (float* const* dest) { hub.pullAudioTimestamped (b, dest, 16, p, 300); }, 300);
 
+    // Any channels, not only the first: each gets its own, none is moved up.
+    {
+        AudioBlock pulled (2, 16, -1.0f);
+        std::vector<float*> dest (12, nullptr);
+        dest[5] = pulled.pointers[0];
+        dest[11] = pulled.pointers[1];
+        hub.pullAudioTimestamped (b, dest.data(), 16, p, 300);
+
+        const auto expected = stampedBlock (12, 16, 300);
+        EXPECT_EQ (pulled.data[0], expected.data[5]);
+        EXPECT_EQ (pulled.data[1], expected.data[11]);
+    }
+
     // Zeros for a gap, an underrun and a peer that is gone leave them alone too.
     std::vector<float*> none (12, nullptr);
     hub.pullAudioTimestamped (b, none.data(), 16, p, 5000);

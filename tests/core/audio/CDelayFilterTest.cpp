@@ -77,6 +77,42 @@ TEST (CDelayFilterTest, BlocksGiveWhatSampleBySampleGives)
     }
 }
 
+TEST (CDelayFilterTest, AtTheRingsEdgeBlocksComeOutTheDelayLate)
+{
+    // The products' 4096 samples run round a ring of 8192: delays and block
+    // lengths where a block's writes meet its reads or the ring's end (the
+    // block copy takes at most ring - delay samples), with a short block in
+    // between so that the blocks start at every place near the wrap.
+    const int delays[] = { 1, 4095, 4096, 4097, 8191, 8192, 16383 };
+    const int blockSizes[] = { 1, 4095, 4096, 4097, 8191, 8192 };
+
+    for (int delay : delays)
+    {
+        for (int blockSize : blockSizes)
+        {
+            SCOPED_TRACE ("delay " + std::to_string (delay) + ", blocks of " + std::to_string (blockSize));
+            auto line = std::make_unique<CDelayFilter<float>>();
+            line->setDelay (delay);
+            ASSERT_GT (line->getRingLength(), delay);
+
+            std::vector<float> block;
+            int t = 0;
+            for (int n = 0; t < 6 * line->getRingLength(); ++n)
+            {
+                const int length = n % 2 == 0 ? blockSize : 1 + n % 7;
+                block.resize ((size_t) length);
+                for (int i = 0; i < length; ++i)
+                    block[(size_t) i] = (float) (t + i + 1);
+
+                line->processBlock (block.data(), length);
+                for (int i = 0; i < length; ++i)
+                    ASSERT_EQ (block[(size_t) i], t + i < delay ? 0.0f : (float) (t + i + 1 - delay)) << "sample " << t + i;
+                t += length;
+            }
+        }
+    }
+}
+
 TEST (CDelayFilterTest, PushStoresWhatProcessBlockStores)
 {
     // Blocks pushed instead of processed leave the line as processing them
