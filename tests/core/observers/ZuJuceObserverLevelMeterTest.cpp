@@ -424,3 +424,46 @@ TEST (ZuJuceObserverLevelMeterTest, PeakOfSpecialValuesIsWhatTheSampleBySampleMa
         }
     }
 }
+
+TEST (ZuJuceObserverLevelMeterTest, FallTimeAndItsReset)
+{
+    Meter meter;
+    const std::pair<float, float> secondsAndRate[] = { { 2.0f, 10.0f }, { 1.0e6f, 0.0f }, { 0.0f, noFall }, { 0.5f, 40.0f } };
+    for (const auto& [seconds, rate] : secondsAndRate)
+    {
+        meter.setFallTime (seconds);
+        EXPECT_EQ (meter.getFallRateDbPerSecond(), rate) << seconds;
+    }
+
+    // 10 dB per second: 0 dB falls to -5 dB after half a second.
+    meter.setFallTime (2.0f);
+    meter.setChannel (0);
+    meter.process (makeBuffer ({ { 1.0f } }));
+    meter.readLevelDb();
+    meter.process (makeBuffer ({ { 0.001f } }));
+    meter.advanceMs (500);
+    EXPECT_NEAR (meter.readLevelDb(), -5.0f, 1.0e-4f);
+
+    meter.setFallDirection (-1.0f);
+    meter.resetFallRate();
+    EXPECT_FLOAT_EQ (meter.getFallRateDbPerSecond(), 40.0f / 3.0f);
+    EXPECT_EQ (meter.getFallDirection(), 1.0f);
+}
+
+TEST (ZuJuceObserverLevelMeterTest, LatestPeakRemembersWithoutConsuming)
+{
+    Meter meter;
+    meter.setChannel (0);
+    meter.setFallRateDbPerSecond (noFall);
+    EXPECT_EQ (meter.getLatestPeak(), 0.0f);
+
+    meter.process (makeBuffer ({ { 0.5f, -0.25f } }));
+    EXPECT_EQ (meter.getLatestPeak(), 0.5f);
+    EXPECT_FLOAT_EQ (meter.readLevelDb(), dbOf (0.5));
+
+    // Nothing new since the read: the peak remembered last.
+    EXPECT_EQ (meter.getLatestPeak(), 0.5f);
+    meter.process (makeBuffer ({ { 0.125f } }));
+    EXPECT_EQ (meter.getLatestPeak(), 0.125f);
+    EXPECT_EQ (meter.getLatestPeak(), 0.125f);
+}

@@ -325,3 +325,17 @@ TEST (ZuJuceObserverRmsMeterTest, NaNsAndDenormalsReadAsTheSampleBySampleSumGive
         }
     }
 }
+
+TEST (ZuJuceObserverRmsMeterTest, ClearAccumulatorDropsTheWindowButKeepsWhatWasPublished)
+{
+    ZuJuceObserverRmsMeter meter (0, 0.0f);
+    meter.process (makeConstant (1, window, 1.0f));
+    meter.process (makeConstant (1, 3000, 1.0f)); // part of a window, then dropped
+    meter.clearAccumulator();
+    EXPECT_NEAR (meter.getLatestPeak(), 1.0f, 1.0e-6f) << "the last published value stays";
+
+    meter.process (makeConstant (1, window - 1, 0.25f));
+    EXPECT_NEAR (meter.readLevelDb(), 0.0f, 1.0e-4) << "no window completed since";
+    meter.process (makeConstant (1, 1, 0.25f));
+    EXPECT_NEAR (meter.readLevelDb(), dbOf (0.25), 1.0e-4) << "a window of 0.25 alone";
+}

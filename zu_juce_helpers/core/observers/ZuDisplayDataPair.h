@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/audio/FreqDataStore.h"
+#include "core/observers/ZuDisplayDataProtocol.h"
 
 #include <atomic>
 
@@ -16,14 +17,28 @@
 template <typename ValueType>
 struct ZuDisplayDataPair
 {
-    static constexpr juce::uint32 writerBufferBit = 1u;
-    static constexpr juce::uint32 newDataBit = 2u;
-    static constexpr juce::uint32 writerBusyBit = 4u;
+    static constexpr juce::uint32 writerBufferBit = ZuDisplayDataProtocol::writerBufferBit;
+    static constexpr juce::uint32 newDataBit = ZuDisplayDataProtocol::newDataBit;
+    static constexpr juce::uint32 writerBusyBit = ZuDisplayDataProtocol::writerBusyBit;
 
     juce::CriticalSection lock;
     std::atomic<juce::uint32> state { 0 };
     typename FreqDataStore<ValueType>::Ptr stores[2];
 };
+
+/** Copies a published store into a reader's: into out's own values when it
+    has the same shape (no allocation), else as a new clone. */
+template <typename ValueType>
+void copyDisplayStore (const typename FreqDataStore<ValueType>::Ptr& latest, typename FreqDataStore<ValueType>::Ptr& out)
+{
+    if (latest == nullptr)
+        return;
+
+    if (out != nullptr && out->getNumValues() == latest->getNumValues())
+        out->copyFrom (latest);
+    else
+        out = latest->clone();
+}
 
 /**
     Reader side of the pair: under the pair's lock, when new data is flagged,
@@ -35,28 +50,7 @@ struct ZuDisplayDataPair
 template <typename ValueType>
 void readLatestDisplayData (ZuDisplayDataPair<ValueType>& pair, typename FreqDataStore<ValueType>::Ptr& out)
 {
-    using Pair = ZuDisplayDataPair<ValueType>;
     const juce::ScopedLock sl (pair.lock);
 
-    auto state = pair.state.load (std::memory_order_acquire);
-    while ((state & Pair::newDataBit) != 0)
-    {
-        auto expected = state & ~Pair::writerBusyBit;
-        const auto swapped = (state ^ Pair::writerBufferBit) & Pair::writerBufferBit;
-        if (pair.state.compare_exchange_weak (expected, swapped, std::memory_order_acq_rel, std::memory_order_acquire))
-        {
-            state = swapped;
-            break;
-        }
-        state = expected;
-    }
-
-    const auto& latest = pair.stores[(~state) & Pair::writerBufferBit];
-    if (latest == nullptr)
-        return;
-
-    if (out != nullptr && out->getNumValues() == latest->getNumValues())
-        out->copyFrom (latest);
-    else
-        out = latest->clone();
+    copyDisplayStore<ValueType> (pair.stores[ZuDisplayDataProtocol::takeLatestDisplayIndex (pair.state)], out);
 }

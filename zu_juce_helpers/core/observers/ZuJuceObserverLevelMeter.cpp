@@ -97,6 +97,23 @@ void ZuJuceObserverLevelMeter::reset()
     resetLevel();
 }
 
+void ZuJuceObserverLevelMeter::setFallTime (float seconds) noexcept
+{
+    // 1e6 s: a fall too slow to see, so none; 0 s: no limit on the fall.
+    if (seconds == 1.0e6f)
+        setFallRateDbPerSecond (0.0f);
+    else if (seconds == 0.0f)
+        setFallRateDbPerSecond (noFall);
+    else
+        setFallRateDbPerSecond (20.0f / seconds);
+}
+
+void ZuJuceObserverLevelMeter::resetFallRate() noexcept
+{
+    setFallRateDbPerSecond (defaultFallRateDbPerSecond);
+    setFallDirection (1.0f);
+}
+
 void ZuJuceObserverLevelMeter::process (const juce::AudioBuffer<float>& buffer)
 {
     const auto selector = getChannel();

@@ -27,6 +27,19 @@ public:
     void reset() override;
     void process (const juce::AudioBuffer<float>& buffer) override;
 
+    //==============================================================================
+    /** The fall as the seconds a fall of 20 dB takes: 1e6 never falls, 0
+        falls without limit (noFall). */
+    void setFallTime (float seconds) noexcept;
+
+    /** The constructor's fall: defaultFallRateDbPerSecond, falling downwards. */
+    void resetFallRate() noexcept;
+
+    /** The linear peak gathered since the last read when there is one (it is
+        remembered), else the peak remembered last. Does not consume it: the
+        next readLevelDb() still sees it. */
+    float getLatestPeak() noexcept { return takeLatestLinear(); }
+
 private:
     JUCE_LEAK_DETECTOR (ZuJuceObserverLevelMeter)
 };

@@ -32,6 +32,10 @@ public:
     void reset() override;
     void process (const juce::AudioBuffer<float>& buffer) override;
 
+    /** Drops the window gathered so far (the running sum and its count) at
+        the next block; what was published stays. Any thread. */
+    void clearAccumulator() noexcept { m_restartRequested.store (true, std::memory_order_relaxed); }
+
 private:
     // Audio thread only.
     float m_sumOfSquares = 0.0f;

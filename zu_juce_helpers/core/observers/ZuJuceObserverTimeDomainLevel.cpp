@@ -45,17 +45,22 @@ void ZuJuceObserverTimeDomainLevel::resetLevel() noexcept
     m_shownDb.store (noDataSentinel, relaxed);
 }
 
+float ZuJuceObserverTimeDomainLevel::takeLatestLinear() noexcept
+{
+    const auto measured = m_peakLinear.load (relaxed);
+
+    if (measured == noDataSentinel)
+        return m_heldLinear.load (relaxed); // nothing new since the last read
+
+    m_heldLinear.store (measured, relaxed);
+    return measured;
+}
+
 float ZuJuceObserverTimeDomainLevel::readLevelDb()
 {
     const auto now = getCurrentTimeMs();
 
-    auto measured = m_peakLinear.load (relaxed);
-
-    if (measured == noDataSentinel)
-        measured = m_heldLinear.load (relaxed); // nothing new since the last read
-    else
-        m_heldLinear.store (measured, relaxed);
-
+    const auto measured = takeLatestLinear();
     auto level = linearToDb (measured);
     const auto fallRate = m_fallRateDbPerSecond.load (relaxed);
 

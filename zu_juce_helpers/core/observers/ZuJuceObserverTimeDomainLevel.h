@@ -80,6 +80,11 @@ protected:
     float loadCurrentLinear() const noexcept { return m_peakLinear.load (std::memory_order_relaxed); }
     void storeCurrentLinear (float value) noexcept { m_peakLinear.store (value, std::memory_order_relaxed); }
 
+    /** The value measured since the last read when there is one (it becomes
+        the last measured value), else the last measured value. The current
+        value stays as it is. */
+    float takeLatestLinear() noexcept;
+
     /** The current and the last measured value back to resetLinear, the shown
         level to the no-data mark; the time of the last read stays. */
     void resetLevel() noexcept;
