@@ -246,6 +246,7 @@ TEST (ZuJuceEditorBaseOverlayTest, F6WritesTheParametersAsTheStateWriterPrintsTh
 {
     DebugRig debug;
     DebugOutputCapture output;
+    debug.rig.processor->setParam (4, 0.1f);
     debug.press (juce::KeyPress::F6Key);
 
     ASSERT_EQ (output.lines.size(), 1);
@@ -256,6 +257,7 @@ TEST (ZuJuceEditorBaseOverlayTest, F6WritesTheParametersAsTheStateWriterPrintsTh
     auto* parameters = xml->getChildByName ("Parameters");
     ASSERT_NE (parameters, nullptr);
     EXPECT_EQ (parameters->getStringAttribute ("Gain"), "0.5");
+    EXPECT_EQ (parameters->getStringAttribute ("AudioThru"), "0.10000000149011611938") << "the float as the state keeps it";
     EXPECT_EQ (parameters->getNumAttributes(), debug.rig.processor->getNumNormalParameters());
 }
 

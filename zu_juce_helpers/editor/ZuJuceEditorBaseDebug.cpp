@@ -11,8 +11,6 @@
 #include <zu_platform/ZuSystem.h>
 
 #include <cmath>
-#include <iomanip>
-#include <sstream>
 
 using namespace juce::gl;
 
@@ -166,10 +164,8 @@ juce::String ZuJuceEditorBase::buildParameterDump()
         if (! processor->isParameterReported (id))
             continue;
 
-        // As the state writer prints values: the shortest text that reads back exactly.
-        std::ostringstream value;
-        value << std::setprecision (20) << (double) processor->getParameterRecord (id).value;
-        parameters->setAttribute (processor->getParamIdString (id), juce::String (value.str()));
+        // As the state writer prints values: "0.5", whatever the locale.
+        parameters->setAttribute (processor->getParamIdString (id), ZuJuceProcessorBase::formatStateValue (processor->getParameterRecord (id).value));
     }
 
     const auto& product = processor->getProductInfo();

@@ -307,6 +307,10 @@ public:
         as one line of XML without declaration, a zero byte. Replaces block's contents. */
     void writeStateXml (juce::MemoryBlock& block);
 
+    /** A value as the state keeps it: the float widened to double with up to
+        20 significant digits (0.5 stays "0.5"), whatever the locale. */
+    static juce::String formatStateValue (float value);
+
     /** Reads the binary form of a settings tree and applies it (programs,
         preset location, product attributes). Untrusted input: anything that is
         not a complete, well-formed settings tree inside the given bytes is
