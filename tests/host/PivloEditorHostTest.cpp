@@ -36,6 +36,10 @@ const juce::Rectangle<int> captionArea { 320, 65, 110, 20 };
 const juce::Rectangle<int> noticeTriggerArea { 275, 14, 12, 12 };
 const juce::Rectangle<int> logoArea { 180, 66, 90, 26 };
 
+// Away from where other GUI suites open their windows (top left) on the
+// shared display: a window over ours would take our clicks and hide it from grabs.
+const juce::Point<int> windowPosition { 700, 600 };
+
 bool hasOrange (const juce::Image& picture, juce::Rectangle<int> area)
 {
     return findPixel (picture, area, isOrange).has_value();
@@ -128,7 +132,7 @@ protected:
     /** The plug-in's editor in a window, and its first picture with the background drawn. */
     static std::unique_ptr<EditorWindow> openEditor (zu::host::HostedPlugin& plugin, juce::Image* firstPicture = nullptr)
     {
-        auto window = std::make_unique<EditorWindow> (*plugin.instance, "Pivlo64");
+        auto window = std::make_unique<EditorWindow> (*plugin.instance, "Pivlo64", windowPosition);
         EXPECT_TRUE (window->isOpen()) << window->getError();
         if (window->isOpen())
         {
@@ -332,7 +336,7 @@ TEST_F (PivloEditorHostTest, WithoutAHubTheNoticeOpensAndTheTriggerShows)
     auto plugin = host.load (juce::File (ZU_PIVLO_BUNDLE), sampleRate, blockSize, error);
     ASSERT_NE (plugin, nullptr) << error;
 
-    EditorWindow window (*plugin->instance, "Pivlo64");
+    EditorWindow window (*plugin->instance, "Pivlo64", windowPosition);
     ASSERT_TRUE (window.isOpen()) << window.getError();
     const auto notice = grabUntil (window, [] (const juce::Image& p) { return isPanelColour (p.getPixelAt (120, 112)); });
     EXPECT_TRUE (isPanelColour (notice.getPixelAt (120, 112))) << notice.getPixelAt (120, 112).toDisplayString (true);

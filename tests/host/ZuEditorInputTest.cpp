@@ -52,7 +52,9 @@ protected:
     {
         ASSERT_TRUE (zu::host::EditorWindow::hasDisplay()) << "needs an X display: run under xvfb-run -a";
         window.addToDesktop (0);
-        window.setTopLeftPosition (60, 60);
+        // Away from the top left, where other GUI suites open windows on the shared display
+        // (a window over ours would take the clicks; our pointer over theirs would hover them).
+        window.setTopLeftPosition (700, 600);
         window.setVisible (true);
         ASSERT_TRUE (PluginHost::waitUntil ([&] { return window.isShowing() && window.getPeer() != nullptr; }, 5000));
         PluginHost::waitUntil ([] { return false; }, 200); // mapped on the server

@@ -79,7 +79,8 @@ TEST_P (ZuAaxBundleViewTest, ViewAttachesToTheHostsWindowAndDetaches)
     ASSERT_NE (pump, nullptr);
 
     zu::aax::ViewSize size { -1.0f, -1.0f };
-    EXPECT_EQ (gui->GetViewSize (&size), AAX_SUCCESS); // the product's editor's size
+    EXPECT_EQ (gui->GetViewSize (&size), AAX_SUCCESS);
+    // Each product's editor: Pivlo64's is its background's size, Brixel64's 535 x 267.
     const bool pivlo = std::string (GetParam().name) == "Pivlo64";
     EXPECT_EQ (size.width, pivlo ? 450.0f : 535.0f);
     EXPECT_EQ (size.height, pivlo ? 117.0f : 267.0f);
