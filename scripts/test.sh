@@ -56,7 +56,8 @@ ctest --preset tsan -j "$jobs" -R "$spectral_tests"
 # AddressSanitizer and UndefinedBehaviorSanitizer, one build (the fuzz preset)
 # for the suites and the fuzzers: folder listings with a file name JUCE's own
 # listing overflows its buffer on, the AAX library against hostile host data,
-# the grid's ownership and typed numbers (UBSan), the spectral maths' rings
+# the grid's ownership and typed numbers (UBSan), the colour palette
+# against every automation value, the spectral maths' rings
 # and frames, the committed corpora.
 step "AddressSanitizer: folder listings, presets, platform, AAX, spectral maths, fuzz corpora"
 fuzz_targets=(zu_fuzz_state_blob zu_fuzz_preset_file zu_fuzz_aax_chunk)
@@ -64,7 +65,7 @@ cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs" --target zu_preset_tests zu_platform_tests zu_aax_tests \
     zu_gui_widget_tests zu_spectral_tests zu_fuzz_replay_tests zu_fuzz_aax_replay_tests "${fuzz_targets[@]}"
 ctest --test-dir build/fuzz -j "$jobs" --output-on-failure --no-tests=error --timeout 120 \
-    -R "^(ZuFolderListingTest|ZuFolderEntriesTest|ZuPresetFoldersTest)|$aax_tests|^ZuFuzz|^(ZuJuceGridComponentTest|ZuJuceTextEditTest)\.|$spectral_tests"
+    -R "^(ZuFolderListingTest|ZuFolderEntriesTest|ZuPresetFoldersTest)|$aax_tests|^ZuFuzz|^(ZuJuceGridComponentTest|ZuJuceTextEditTest|ZuJuceColourPaletteTest|ZuJuceColourGridFilterTest)\.|$spectral_tests"
 
 # Fuzzing: each target for about a minute, starting from its committed corpus
 # in a scratch copy. A crash fails the script.
