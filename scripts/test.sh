@@ -45,13 +45,15 @@ ctest --preset tsan -j "$jobs" -R "^VornHub|$aax_tests|$fft_tests"
 # The OpenGL toolkit's frames against resizes and writers on other threads,
 # through the recording GL table (no display); the processor base's threading
 # (the audio thread beside the message thread's parameter sets); the spectral
-# maths (a display reading the spectrum meter while it publishes).
+# maths (a display reading the spectrum meter while it publishes); the
+# immersive display's spectrum observer read while it publishes.
 step "ThreadSanitizer: GL frames, editor, processor base threading, spectral maths"
 cmake --build --preset tsan -j "$jobs" --target zu_gui_ogl_tests zu_gui_widget_ogl_tests zu_gui_widget_input_tests \
-    zu_editor_tests zu_processor_threading_tests zu_spectral_tests
+    zu_editor_tests zu_processor_threading_tests zu_spectral_tests zu_observer_tests
 ctest --preset tsan-gui -j "$jobs"
 ctest --preset tsan -j "$jobs" -R '^threading\.ZuJuceProcessorBase.*Thread'
 ctest --preset tsan -j "$jobs" -R "$spectral_tests"
+ctest --preset tsan -j "$jobs" -R '^ZuJuceObserverComplexSpectrumTest\.'
 
 # AddressSanitizer and UndefinedBehaviorSanitizer, one build (the fuzz preset)
 # for the suites and the fuzzers: folder listings with a file name JUCE's own

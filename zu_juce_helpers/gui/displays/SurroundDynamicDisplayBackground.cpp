@@ -110,3 +110,32 @@ void SurroundDynamicDisplayBackground::paintSpokes (ZuOglComponentUser& drawer)
     }
     gl.glEnd();
 }
+
+void SurroundDynamicDisplayBackground::paintRingDisplay (ZuOglComponentUser& drawer, int width, int height, bool fitted, int numRings)
+{
+    constexpr int discPoints = 151;
+    auto& gl = ZuOglFunctions::current();
+    const float radius = fitted ? (float) (juce::jmin (width, height) - 10) / 2.0f : 73.5f;
+    const juce::Point<float> centre ((float) width / 2.0f, (float) height / 2.0f);
+    const auto at = [&] (float angle, float r) { return centre + juce::Point<float> (std::sin (angle), -std::cos (angle)) * r; };
+
+    drawer.setCapability (GL_TEXTURE_2D, false);
+    drawer.setColour (0xFF000000);
+    drawer.applyState();
+    gl.glBegin (GL_TRIANGLE_FAN);
+    drawer.vertex (centre);
+    for (int i = 0; i < discPoints; ++i)
+        drawer.vertex (at ((float) i * twoPi / (float) (discPoints - 1), radius));
+    gl.glEnd();
+
+    drawer.setColour (m_ringColour);
+    drawer.setLineWidth (1.0f);
+    for (int ring = 0; ring < numRings; ++ring)
+    {
+        const float r = radius * (1.0f - (float) ring / (float) numRings);
+        gl.glBegin (GL_LINE_LOOP);
+        for (int i = 0; i < discSegments; ++i)
+            drawer.vertex (at ((float) i * twoPi / discSegments, r));
+        gl.glEnd();
+    }
+}

@@ -38,6 +38,11 @@ public:
     /** A line from the centre to the circle for every speaker but the skipped one. */
     void paintSpokes (ZuOglComponentUser& drawer);
 
+    /** The compact ring display: a black disc (151 points) centred in width
+        × height, radius (min side - 10) / 2 when fitted, else 73.5, and
+        numRings rings at 1, 1 - 1 / n, 1 - 2 / n ... in the ring colour. */
+    void paintRingDisplay (ZuOglComponentUser& drawer, int width, int height, bool fitted, int numRings);
+
     /** Centre and radius for a component of this size: the circle fills the
         smaller side and sits at the top (tall) or left (wide). */
     void updateGeometry (int width, int height);
