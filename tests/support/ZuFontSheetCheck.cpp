@@ -24,6 +24,11 @@ ZuFontCoverage ZuFontCoverage::printableAscii()
     return { { { 10, 10 }, { 32, 126 } } };
 }
 
+ZuFontCoverage ZuFontCoverage::asciiAndLatin1()
+{
+    return { { { 10, 10 }, { 32, 126 }, { 161, 254 } } };
+}
+
 std::vector<std::string> checkFontSheet (const ZuJuceOglFontMetrics& metrics, const juce::Image& sheet, const ZuFontCoverage& coverage)
 {
     std::vector<std::string> problems;

@@ -22,6 +22,9 @@ struct ZuFontCoverage
 
     /** 10 and 32-126. */
     static ZuFontCoverage printableAscii();
+
+    /** 10, 32-126 and 161-254. */
+    static ZuFontCoverage asciiAndLatin1();
 };
 
 /**

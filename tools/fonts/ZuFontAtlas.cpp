@@ -50,7 +50,9 @@ const std::vector<Range> frameworkRanges { { 10, 10 }, { 32, 95 }, { 97, 126 }, 
 // The glyphs whose accents and descenders decide a sheet's pixel size.
 const std::vector<Range> accentFitRanges { { 32, 95 }, { 97, 126 }, { 161, 383 }, { 1024, 1154 }, { 1162, 1279 } };
 
-const std::vector<Range> asciiRanges { { 10, 10 }, { 32, 126 } };
+// The big letters: printable ASCII and the Latin-1 letters and signs the
+// framework's sheets hold too.
+const std::vector<Range> bigLetterRanges { { 10, 10 }, { 32, 126 }, { 161, 254 } };
 
 // Cyrillic combining marks: they advance 0 and draw nothing.
 bool isZeroWidthMark (int c) { return c >= 1155 && c <= 1161; }
@@ -365,8 +367,8 @@ std::vector<Sheet> allSheets()
         { "FontText24", "DejaVuSans.ttf", 25, 1024, 368, frameworkRanges, accentFitRanges, { brixel }, frameworkTables, "fontText24" },
         { "FontText28", "DejaVuSans.ttf", 29, 1024, 484, frameworkRanges, accentFitRanges, { brixel }, frameworkTables, "fontText28" },
         { "FontText44", "DejaVuSans.ttf", 44, 1024, 1024, frameworkRanges, accentFitRanges, { brixel }, brixelTables, "fontText44" },
-        // The A, B, X and Y captions and the percentages: printable ASCII in bold, as large as the line allows.
-        { "BrixelBigLetters", "DejaVuSans-Bold.ttf", 48, 1024, 1024, asciiRanges, { { 32, 126 } }, { brixel }, brixelTables, "bigLetters" },
+        // The A, B, X and Y captions and the percentages in bold, as large as ASCII allows in the line.
+        { "BrixelBigLetters", "DejaVuSans-Bold.ttf", 48, 1024, 1024, bigLetterRanges, { { 32, 126 } }, { brixel }, brixelTables, "bigLetters" },
     };
 }
 

@@ -38,6 +38,12 @@ private:
     std::atomic<float> m_level;
 };
 
+/** The colour with its alpha replaced. */
+inline juce::uint32 colourWithAlpha (juce::uint32 colour, int alpha)
+{
+    return ((juce::uint32) alpha << 24) | (colour & 0xFFFFFF);
+}
+
 /** One filled rectangle of a frame and the colour it was filled in. */
 struct DrawnRect
 {
@@ -91,6 +97,25 @@ inline void configureAsPivloMeter (ZuJuceDynamicDisplayLevelMeter& meter)
     meter.setShowHoldA (false);
     meter.setZoneColour (0, 0xFF019A01);
     meter.setHoldBallistics (ZuJuceDynamicDisplayLevelMeter::holdA, 40.0f / 3.0f, 2.0f);
+}
+
+/** Brixel64's meters (Part 5.104): 0 to -20 dB in 0.5 dB segments, gap 1,
+    hold A shown (13.333 dB/s after 2 s), grey to -9 dB, yellow to -3, red to 0. */
+inline void configureAsBrixelMeter (ZuJuceDynamicDisplayLevelMeter& meter)
+{
+    meter.setOrientation (ZuJuceDynamicDisplayLevelMeter::vertical);
+    meter.setMaxDb (0.0f);
+    meter.setMinDb (-20.0f);
+    meter.setStepDb (0.5f);
+    meter.setSegmentGap (1);
+    meter.setShowHoldA (true);
+    meter.setHoldBallistics (ZuJuceDynamicDisplayLevelMeter::holdA, 40.0f / 3.0f, 2.0f);
+    const std::pair<float, juce::uint32> zones[] = { { -21.0f, 0xFFC0C0C0 }, { -9.0f, 0xFFC0C0C0 }, { -3.0f, 0xFFFFFF00 }, { 0.0f, 0xFFFF0000 } };
+    for (int i = 0; i < 4; ++i)
+    {
+        meter.setZoneThreshold (i, zones[i].first);
+        meter.setZoneColour (i, zones[i].second);
+    }
 }
 
 /** Pivlo64's bars for a channel count (Part 4.104): bounds of bar i in a 450-pixel editor. */

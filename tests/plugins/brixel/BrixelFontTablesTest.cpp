@@ -45,7 +45,7 @@ TEST (BrixelFontTablesTest, EveryTableAgreesWithItsSheet)
         { "FONT_FontText24_png", zu::fonts::fontText24, 25, ZuFontCoverage::framework() },
         { "FONT_FontText28_png", zu::fonts::fontText28, 29, ZuFontCoverage::framework() },
         { "FONT_FontText44_png", BrixelFonts::fontText44, 44, ZuFontCoverage::framework() },
-        { "FONT_BrixelBigLetters_png", BrixelFonts::bigLetters, 48, ZuFontCoverage::printableAscii() },
+        { "FONT_BrixelBigLetters_png", BrixelFonts::bigLetters, 48, ZuFontCoverage::asciiAndLatin1() },
     };
 
     for (auto& c : cases)
@@ -61,5 +61,37 @@ TEST (BrixelFontTablesTest, TheBigLettersAreLargerThanTheTextFont)
 {
     for (juce::juce_wchar c : { 'A', 'B', 'X', 'Y', '%' })
         EXPECT_GT (BrixelFonts::bigLetters.getWidth (c), zu::fonts::fontText28.getWidth (c)) << (char) c;
-    EXPECT_EQ (BrixelFonts::bigLetters.getWidth (0xE9), 0) << "printable ASCII only";
+    EXPECT_GT (BrixelFonts::bigLetters.getWidth (0xE9), 0) << "Latin-1 too";
+    EXPECT_EQ (BrixelFonts::bigLetters.getWidth (0x100), 0) << "nothing past Latin-1";
+}
+
+TEST (BrixelFontTablesTest, GlyphsTheEditorWritesHaveWidthAndInk)
+{
+    // The captions (A, B, X, Y), the percentages and the trim's dB text.
+    const juce::String written ("ABXY0123456789%-");
+    struct Case
+    {
+        const char* sheet;
+        const ZuJuceOglFontMetrics& metrics;
+    };
+    const Case cases[] = { { "FONT_FontText44_png", BrixelFonts::fontText44 }, { "FONT_BrixelBigLetters_png", BrixelFonts::bigLetters } };
+
+    for (auto& c : cases)
+    {
+        const auto sheet = decode (c.sheet);
+        ASSERT_TRUE (sheet.isValid()) << c.sheet;
+        for (auto ch : written)
+        {
+            SCOPED_TRACE (juce::String (c.sheet) + " '" + juce::String::charToString (ch) + "'");
+            const auto glyph = c.metrics.getGlyph (ch);
+            EXPECT_GT (glyph.right - glyph.left, 0);
+            EXPECT_EQ (c.metrics.getWidth (ch), glyph.right - glyph.left);
+
+            int inked = 0;
+            for (int y = glyph.top; y < glyph.bottom; ++y)
+                for (int x = glyph.left; x < glyph.right; ++x)
+                    inked += sheet.getPixelAt (x, y).getAlpha() > 128 ? 1 : 0;
+            EXPECT_GT (inked, 20);
+        }
+    }
 }

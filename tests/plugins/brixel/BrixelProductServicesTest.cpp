@@ -54,7 +54,9 @@ TEST (BrixelProductServicesTest, NamedResourcesDecodeToTheirSizes)
 
 TEST (BrixelProductServicesTest, LookupFailuresAndCollisions)
 {
-    for (const char* name : { "ButtonVSmall", "", "FONT_FontText16_png" })
+    // The image loader appends "_png": the bare name is not an entry. Nor
+    // are the images the editor never draws.
+    for (const char* name : { "ButtonVSmall", "", "FONT_FontText16_png", "logo_48x48_png", "button_AB_png" })
     {
         SCOPED_TRACE (name);
         int size = 5;

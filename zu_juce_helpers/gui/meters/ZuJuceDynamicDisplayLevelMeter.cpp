@@ -132,6 +132,12 @@ void ZuJuceDynamicDisplayLevelMeter::updateScale()
     m_pixelOffset.store (orientation == horizontal ? length - atMax : atMax, relaxed);
 }
 
+void ZuJuceDynamicDisplayLevelMeter::storeScale (float pixelsPerDb, int pixelOffset) noexcept
+{
+    m_pixelsPerDb.store (pixelsPerDb, relaxed);
+    m_pixelOffset.store (pixelOffset, relaxed);
+}
+
 //==============================================================================
 void ZuJuceDynamicDisplayLevelMeter::setZones (const MeterColourZones& zones)
 {

@@ -214,21 +214,27 @@ public:
         (empty for other orientations or when nothing is left after the gap). */
     juce::Rectangle<int> getSegmentBounds (float lo, float hi) const;
 
-private:
+protected:
     /** What one frame draws from: the level and the holds now. */
     struct FrameInput
     {
-        float level; // clamped to the range
+        float level; // clamped to getMinDb () .. getMaxDb ()
         float holdA, holdB; // current hold values
         juce::int64 nowMs;
         MeterColourZones zones;
     };
 
+    /** The root's clock, the default clock without a root. */
     const ZuClock& getMeterClock() const noexcept;
 
-    /** Reads the observer once, feeds and decays the holds, copies the zones. */
+    /** Runs updateScale, reads the observer once, feeds and decays the holds,
+        copies the zones; false (nothing read) without an observer. */
     bool prepareFrame (FrameInput& input);
 
+    /** For a derived layout: what getPixelsPerDb and getPixelOffset answer. */
+    void storeScale (float pixelsPerDb, int pixelOffset) noexcept;
+
+private:
     /** Calls draw (area, argb) for every segment of the frame, in drawing order. */
     template <typename Draw>
     void forEachSegment (const FrameInput& input, Draw&& draw) const;

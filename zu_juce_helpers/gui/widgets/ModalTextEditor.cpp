@@ -195,3 +195,17 @@ void ModalTextEditor::textEditorEscapeKeyPressed (juce::TextEditor&)
     if (! checker.shouldBailOut())
         endNow();
 }
+
+void ModalTextEditor::applyLook (juce::Colour text, juce::Colour background, float fontHeight, bool readOnly)
+{
+    setColour (juce::TextEditor::textColourId, text);
+    setColour (juce::TextEditor::backgroundColourId, background);
+
+    const juce::Font editorFont ("DejaVu Sans", juce::jlimit (0.1f, 10000.0f, fontHeight), juce::Font::plain);
+    setFont (editorFont);
+    applyFontToAllText (editorFont);
+    applyColourToAllText (text);
+
+    setCaretVisible (true);
+    setReadOnly (readOnly);
+}

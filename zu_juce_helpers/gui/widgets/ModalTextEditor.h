@@ -53,6 +53,11 @@ public:
         outlive the editor's use of it. */
     void setClock (const ZuClock& clock) noexcept { m_clock = &clock; }
 
+    /** The look of an edit: text and background colours, DejaVu Sans (the
+        editors' font on this platform) at the height for all the text, a
+        visible caret, read-only or not. */
+    void applyLook (juce::Colour text, juce::Colour background, float fontHeight, bool readOnly);
+
     /** Opens an edit for the user: remembers the current text as the
         starting text and the time, starts the 1 ms timer (whose first tick
         shows the window). */

@@ -843,6 +843,28 @@ void ZuJuceGridComponent::callListeners (juce::Component* component)
 }
 
 //==============================================================================
+bool ZuJuceGridComponent::isColumnFixed (int column) const
+{
+    return juce::isPositiveAndBelow (column, getNumColumns()) && m_columns[(size_t) column].fixed;
+}
+
+bool ZuJuceGridComponent::isRowFixed (int row) const
+{
+    return juce::isPositiveAndBelow (row, getNumRows()) && m_rows[(size_t) row].fixed;
+}
+
+juce::Component* ZuJuceGridComponent::getCellBackground (int column, int row) const
+{
+    const auto* cell = getCell (column, row);
+    return cell != nullptr ? cell->background.get() : nullptr;
+}
+
+juce::Point<int> ZuJuceGridComponent::getCellSpan (int column, int row) const
+{
+    const auto* cell = getCell (column, row);
+    return cell != nullptr ? juce::Point<int> (cell->columnSpan, cell->rowSpan) : juce::Point<int>();
+}
+
 int ZuJuceGridComponent::getColumnSize (int column) const
 {
     return juce::isPositiveAndBelow (column, getNumColumns()) ? m_columns[(size_t) column].size : 0;

@@ -230,6 +230,22 @@ public:
     int getColumnSize (int column) const;
     int getRowSize (int row) const;
 
+    /** Whether the track is fixed in pixels; false out of range. */
+    bool isColumnFixed (int column) const;
+    bool isRowFixed (int row) const;
+
+    int getColumnGap() const noexcept { return m_columnGap; }
+    int getRowGap() const noexcept { return m_rowGap; }
+
+    /** The cell's background, or null. */
+    juce::Component* getCellBackground (int column, int row) const;
+
+    /** The cell's (column span, row span), or (0, 0) out of range. */
+    juce::Point<int> getCellSpan (int column, int row) const;
+
+    /** The grid's background, or null. */
+    juce::Component* getBackgroundComponent() const noexcept { return m_background.get(); }
+
     /** (min, max), or (-1, -1) out of range. */
     juce::Point<int> getColumnLimits (int column) const;
     juce::Point<int> getRowLimits (int row) const;

@@ -148,19 +148,8 @@ void ZuJuceTextEdit::prepareEditor()
     auto& editor = getModalEditor();
     editor.setBounds (getScreenBounds());
 
-    const juce::Colour textColour (m_editingTextColour);
-    editor.setColour (juce::TextEditor::textColourId, textColour);
-    editor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (m_editingBackgroundColour));
-
     const auto* font = getLayoutFont();
-    const float height = juce::jlimit (0.1f, 10000.0f, font != nullptr ? (float) font->getLineHeight() : 0.0f);
-    const juce::Font editorFont ("DejaVu Sans", height, juce::Font::plain);
-    editor.setFont (editorFont);
-    editor.applyFontToAllText (editorFont);
-    editor.applyColourToAllText (textColour);
-
-    editor.setCaretVisible (true);
-    editor.setReadOnly (isDimmed());
+    editor.applyLook (juce::Colour (m_editingTextColour), juce::Colour (m_editingBackgroundColour), font != nullptr ? (float) font->getLineHeight() : 0.0f, isDimmed());
     if (auto* root = getRoot())
         editor.setClock (root->getClock());
 }
