@@ -92,3 +92,38 @@ TEST (SurroundRadialMaskTest, TheRingDisplayFitsOrKeepsItsRadius)
     ASSERT_NE (second, calls.end());
     EXPECT_EQ (firstVertex (second), "glVertex2f(50, -6.75)") << "the second ring at 1 - 1/2";
 }
+
+TEST (SurroundRadialMaskTest, HeightDotsFollowTheSpeakerCount)
+{
+    struct Case
+    {
+        int layout;
+        int dots;
+    };
+    const Case cases[] = { { 24, 4 }, { 15, 2 }, { 0, 0 } }; // 7.1.4, 7.1.2, 5.1
+    for (const auto& c : cases)
+    {
+        ZuOglRecordingRig rig;
+        SpatialHazeDynamicDisplay display;
+        rig.add (display, { 0, 0, 200, 200 });
+        display.showLayout (c.layout);
+        display.paintHeightDots();
+        EXPECT_EQ (rig.gl.count ("glBegin"), 0) << "not shown";
+
+        display.setHeightDotsShown (true);
+        display.paintHeightDots();
+        const auto calls = rig.gl.getCalls();
+        EXPECT_EQ (std::count (calls.begin(), calls.end(), "glBegin(GL_POLYGON)"), c.dots) << "layout " << c.layout;
+        EXPECT_EQ (std::count (calls.begin(), calls.end(), "glBegin(GL_LINE_LOOP)"), c.dots);
+        EXPECT_EQ (rig.gl.count ("glVertex2f"), c.dots * 2 * 17);
+        if (c.dots == 4)
+        {
+            // The first dot's top point: the centre (100, 100.5) less c = sqrt 2 / 3 × 100.5, less the dot's 3.
+            const float offset = std::sqrt (2.0f) / 3.0f * 100.5f;
+            const auto first = rig.gl.callsTo ("glVertex2f").front();
+            char expected[64];
+            std::snprintf (expected, sizeof (expected), "glVertex2f(%g, %g)", 100.0f - offset, 100.5f - offset - 3.0f);
+            EXPECT_EQ (first, expected);
+        }
+    }
+}

@@ -307,3 +307,40 @@ void SpatialHazeDynamicDisplay::drawParticle (juce::Point<float> centre, float s
     setColour (colour);
     m_particleTexture.drawInRect (juce::Rectangle<float> (size, size).withCentre (centre));
 }
+
+void SpatialHazeDynamicDisplay::paintHeightDots()
+{
+    if (! m_heightDotsShown.load (std::memory_order_relaxed))
+        return;
+
+    const float radius = getRadius();
+    const juce::Point<float> centre (getCentreX(), getCentreY());
+    std::vector<std::pair<juce::Point<float>, int>> dots; // offset, channel
+    if (getSpeakerCount() == 12 || getSpeakerCount() == 11)
+    {
+        const float c = std::sqrt (2.0f) / 3.0f * radius;
+        dots = { { { -c, -c }, 7 }, { { c, -c }, 8 }, { { -c, c }, 9 }, { { c, c }, 10 } };
+    }
+    else if (getSpeakerCount() == 10 || getSpeakerCount() == 9)
+    {
+        const float c = 2.0f / 3.0f * radius;
+        dots = { { { -c, 0.0f }, 7 }, { { c, 0.0f }, 8 } };
+    }
+
+    auto& gl = ZuOglFunctions::current();
+    setCapability (GL_TEXTURE_2D, false);
+    setCapability (GL_BLEND, true);
+    setBlendFunc (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (const auto& [offset, channel] : dots)
+    {
+        setColour (getSpeakerColour (channel));
+        for (const GLenum primitive : { GL_POLYGON, GL_LINE_LOOP })
+        {
+            applyState();
+            gl.glBegin (primitive);
+            for (int i = 0; i < 17; ++i)
+                vertex (centre + offset + juce::Point<float> (std::sin ((float) i * pi / 8.0f), -std::cos ((float) i * pi / 8.0f)) * 3.0f);
+            gl.glEnd();
+        }
+    }
+}

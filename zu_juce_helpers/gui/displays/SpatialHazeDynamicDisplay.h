@@ -56,6 +56,15 @@ public:
         speaker count: up to 6, 7 or 8, 9 or more. */
     static float channelAzimuth (int channel, int speakerCount) noexcept;
 
+    /** The height speakers as dots when shown: for 12 channels (11 or 12
+        speakers, the LFE left out or not) four at (±c, ±c) from the centre,
+        c = sqrt 2 / 3 × radius (colours of channels 7 to 10), for 10
+        channels (9 or 10 speakers) two at (∓2/3 × radius, 0) (channels 7
+        and 8); each a circle of radius 3 (17 points), filled,
+        then outlined. Nothing for other speaker counts (render thread). */
+    void paintHeightDots();
+    void setHeightDotsShown (bool shown) noexcept { m_heightDotsShown.store (shown, std::memory_order_relaxed); }
+
     //==============================================================================
     /** Hooks of derived displays: after the background, after the last
         particle (inside the target), at the end of the frame; empty. */
@@ -84,6 +93,7 @@ private:
 
     double m_lastScale = 1.0;
     std::atomic<bool> m_scaleChanged { false };
+    std::atomic<bool> m_heightDotsShown { false };
     std::atomic<double> m_scale { 1.0 };
     std::array<std::atomic<juce::uint32>, numSpeakerColours> m_speakerColours;
     juce::Point<float> m_previousParticle;
