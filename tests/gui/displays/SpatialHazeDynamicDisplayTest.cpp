@@ -160,6 +160,24 @@ TEST (SpatialHazeDynamicDisplayTest, FromLsToRsTheHazeGoesRoundTheBack)
         EXPECT_LT (p.centre.y, 100.0f);
 }
 
+TEST (SpatialHazeDynamicDisplayTest, LAndREquallyLoudBesideTheCentreSitInFront)
+{
+    ZuOglRecordingRig rig (300, 300);
+    RecordingHaze haze;
+    rig.add (haze, { 0, 0, 200, 200 });
+    haze.getRandom().setSeed (5);
+
+    haze.generateParticles ({ 6, 0, 1, none }, { powerForDb (-10.0), powerForDb (-20.0), powerForDb (-20.0), 0.0 });
+    ASSERT_FALSE (haze.particles.empty());
+    for (const auto& p : haze.particles)
+        EXPECT_FLOAT_EQ (p.centre.x, 100.0f) << "straight ahead";
+
+    // Unequal, the haze leaves the middle line.
+    haze.particles.clear();
+    haze.generateParticles ({ 6, 0, 1, none }, { powerForDb (-10.0), powerForDb (-12.0), powerForDb (-20.0), 0.0 });
+    EXPECT_TRUE (std::any_of (haze.particles.begin(), haze.particles.end(), [] (const RecordingHaze::Particle& p) { return std::abs (p.centre.x - 100.0f) > 1.0f; }));
+}
+
 TEST (SpatialHazeDynamicDisplayTest, ASeededSourceGivesTheSameHazeAndSeveralChannelsSpreadIt)
 {
     const auto run = [] (juce::int64 seed) {

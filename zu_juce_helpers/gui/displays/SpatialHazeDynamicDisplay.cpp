@@ -253,8 +253,11 @@ void SpatialHazeDynamicDisplay::generateParticles (const std::array<int, 4>& cha
     const float particleSize = getParticleSize();
     const float spread = weights[0] > 0.0 ? unitClamp (sum / weights[0] - 2.0) : 0.0f;
     const int speakerCount = getSpeakerCount();
-    const bool frontPair = channels[0] + channels[1] + channels[2] == 7 && std::min ({ channels[0], channels[1], channels[2] }) == 0
-                           && std::max ({ channels[0], channels[1], channels[2] }) == 6 && channels[0] != channels[1];
+    // L and R equally loud beside C: the phantom centre sits exactly in front.
+    std::array<int, 3> loudestThree { channels[0], channels[1], channels[2] };
+    std::sort (loudestThree.begin(), loudestThree.end());
+    const auto powerOf = [&] (int channel) { return powers[(size_t) (std::find (channels.begin(), channels.end(), channel) - channels.begin())]; };
+    const bool phantomCentre = loudestThree == std::array<int, 3> { 0, 1, 6 } && powerOf (0) == powerOf (1);
 
     for (int particle = 0; particle < particlesPerBin; ++particle)
     {
@@ -285,7 +288,7 @@ void SpatialHazeDynamicDisplay::generateParticles (const std::array<int, 4>& cha
         float mix = unitClamp ((dB[(size_t) t] + 50.0) * 0.01) * scale;
         mix = mix / (mix + d) * (1.0f - spread) + m_random.nextFloat() * mix / d * spread;
         float angle = (1.0f - mix) * from + mix * to;
-        if (frontPair && powers[(size_t) std::distance (channels.begin(), std::find (channels.begin(), channels.end(), 0))] == powers[(size_t) std::distance (channels.begin(), std::find (channels.begin(), channels.end(), 1))])
+        if (phantomCentre)
             angle = 0.0f;
 
         const juce::Point<float> position ((float) getWidth() / 2.0f + std::sin (angle) * d, (float) getHeight() / 2.0f - std::cos (angle) * d);
