@@ -1,15 +1,17 @@
 # zu_add_plugin: one VST3 plug-in of the maker, with the settings every
-# deliverable shares. The plug-in target itself gets only the entry file and
+# deliverable shares; given the product's AAX identity (AAX_IDENTITY, a file
+# beside the entry file) the bundle also carries the AAX entry points. The plug-in target itself gets only the entry file and
 # the product's services (an object library: the functions by which it names
 # itself to the wrappers); the product's code lives in its own static library
 # (LIB).
 #
 #   zu_add_plugin(<Target>
 #       PLUGIN_NAME "Tovian Pivlo" VERSION 1.0.3.0 PLUGIN_CODE VP00
-#       LIB <product_lib> SERVICES <object_lib> ENTRY <entry.cpp> [RESOURCES <lib>])
+#       LIB <product_lib> SERVICES <object_lib> ENTRY <entry.cpp>
+#       [AAX_IDENTITY <identity.cpp>] [RESOURCES <lib>])
 
 function(zu_add_plugin target)
-    cmake_parse_arguments(ARG "" "PLUGIN_NAME;VERSION;PLUGIN_CODE;LIB;SERVICES;ENTRY;RESOURCES;DESCRIPTION" "" ${ARGN})
+    cmake_parse_arguments(ARG "" "PLUGIN_NAME;VERSION;PLUGIN_CODE;LIB;SERVICES;ENTRY;AAX_IDENTITY;RESOURCES;DESCRIPTION" "" ${ARGN})
 
     juce_add_plugin(${target}
         PRODUCT_NAME "${target}"
@@ -40,8 +42,23 @@ function(zu_add_plugin target)
     # library it would be dropped, with its initialisers).
     target_link_libraries(${target}_VST3 PRIVATE zu::fft_pools)
 
+    # The ACF entry points and the product's AAX identity go into the bundle
+    # itself: nothing in it refers to them. A bundle without an identity (a
+    # test's) has no AAX side.
+    if(ARG_AAX_IDENTITY)
+        target_sources(${target}_VST3 PRIVATE "${ARG_AAX_IDENTITY}")
+        target_link_libraries(${target}_VST3 PRIVATE zu::aax_exports)
+    endif()
+
     target_link_options(${target}_VST3 PRIVATE
         "-Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/ZuPluginExports.map")
+
+    # Under a sanitizer the runtime comes with the program that loads the
+    # bundle (a test): let the bundle link with its symbols unresolved, which
+    # JUCE's --no-undefined forbids.
+    if(ZU_SANITIZE)
+        target_link_options(${target}_VST3 PRIVATE "-Wl,-z,undefs")
+    endif()
     set_target_properties(${target}_VST3 PROPERTIES
         LINK_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/ZuPluginExports.map")
 endfunction()

@@ -35,7 +35,9 @@ xvfb-run -a ctest --preset ci-release-gui -j "$jobs"
 # ThreadSanitizer, one build: first the suites without JUCE, then JUCE with it
 # for the rest.
 step "ThreadSanitizer: the hub's audio exchange, the AAX library, the FFT plan pools"
-aax_tests='^(AAX_|CACF|ZuAax)'
+aax_tests='^(AAX_|CACF|ZuAax(Interfaces|StandInHost))'
+# The wrapper in process and each bundle driven through its ACF entry points.
+aax_wrapper_tests='^(ZuAax(StemsTest|DescriptionTest|RegistrationTest)|ZuJuceAvidPlugIdGeneratorTest|JuceAAX_|TovianAudiosuiteProcessorTest|Bundles/ZuAaxBundle)'
 fft_tests='^(FftPlanPool|FixedRealFft)'
 spectral_tests='^(FFTWindow|SpectralShape|ResponseShapes|SpectrumAnalyser|SpectralBlockProcessor|SpectrumMeter|SpectrumMeterThread|ComplexSpectrumObserver|BlockStatisticObserver|LevelStatistics|CorrelationMeter)Test\.'
 cmake --preset tsan
@@ -45,13 +47,15 @@ ctest --preset tsan -j "$jobs" -R "^VornHub|$aax_tests|$fft_tests"
 # The OpenGL toolkit's frames against resizes and writers on other threads,
 # through the recording GL table (no display); the processor base's threading
 # (the audio thread beside the message thread's parameter sets); the spectral
-# maths (a display reading the spectrum meter while it publishes); the
+# maths (a display reading the spectrum meter while it publishes); the AAX
+# wrapper in process and each bundle driven through its ACF entry points; the
 # immersive display's spectrum observer read while it publishes.
-step "ThreadSanitizer: GL frames, editor, processor base threading, spectral maths"
+step "ThreadSanitizer: GL frames, editor, processor base threading, spectral maths, AAX wrapper"
 cmake --build --preset tsan -j "$jobs" --target zu_gui_ogl_tests zu_gui_widget_ogl_tests zu_gui_widget_input_tests \
-    zu_editor_tests zu_processor_threading_tests zu_spectral_tests zu_observer_tests
+    zu_editor_tests zu_processor_threading_tests zu_spectral_tests zu_aax_wrapper_tests zu_aax_bundle_tests \
+    zu_observer_tests
 ctest --preset tsan-gui -j "$jobs"
-ctest --preset tsan -j "$jobs" -R '^threading\.ZuJuceProcessorBase.*Thread'
+ctest --preset tsan -j "$jobs" -R "^threading\.ZuJuceProcessorBase.*Thread|$aax_wrapper_tests"
 ctest --preset tsan -j "$jobs" -R "$spectral_tests"
 ctest --preset tsan -j "$jobs" -R '^ZuJuceObserverComplexSpectrumTest\.'
 
@@ -65,9 +69,10 @@ step "AddressSanitizer: folder listings, presets, platform, AAX, spectral maths,
 fuzz_targets=(zu_fuzz_state_blob zu_fuzz_preset_file zu_fuzz_aax_chunk)
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs" --target zu_preset_tests zu_platform_tests zu_aax_tests \
+    zu_aax_wrapper_tests zu_aax_bundle_tests \
     zu_gui_widget_tests zu_spectral_tests zu_fuzz_replay_tests zu_fuzz_aax_replay_tests "${fuzz_targets[@]}"
 ctest --test-dir build/fuzz -j "$jobs" --output-on-failure --no-tests=error --timeout 120 \
-    -R "^(ZuFolderListingTest|ZuFolderEntriesTest|ZuPresetFoldersTest)|$aax_tests|^ZuFuzz|^(ZuJuceGridComponentTest|ZuJuceTextEditTest|ZuJuceColourPaletteTest|ZuJuceColourGridFilterTest)\.|$spectral_tests"
+    -R "^(ZuFolderListingTest|ZuFolderEntriesTest|ZuPresetFoldersTest)|$aax_tests|$aax_wrapper_tests|^ZuFuzz|^(ZuJuceGridComponentTest|ZuJuceTextEditTest|ZuJuceColourPaletteTest|ZuJuceColourGridFilterTest)\.|$spectral_tests"
 
 # Fuzzing: each target for about a minute, starting from its committed corpus
 # in a scratch copy. A crash fails the script.

@@ -63,8 +63,9 @@ public:
     Interface* detach() noexcept { return std::exchange (m_object, nullptr); }
 
     /** Asks unknown for iid (one reference when it answers).
-        @returns the query's result; the holder is empty unless it is 0. */
-    AAX_Result query (IACFUnknown* unknown, const zu::aax::Uid& iid) noexcept
+        @returns the query's result; the holder is empty unless it is 0.
+        Whatever the host throws passes on to the entry point's guard. */
+    AAX_Result query (IACFUnknown* unknown, const zu::aax::Uid& iid)
     {
         reset();
         if (unknown == nullptr)
@@ -76,7 +77,7 @@ public:
     }
 
     /** Has factory make component with interface iid (no outer object). */
-    AAX_Result create (IACFComponentFactory* factory, const zu::aax::Uid& component, const zu::aax::Uid& iid) noexcept
+    AAX_Result create (IACFComponentFactory* factory, const zu::aax::Uid& component, const zu::aax::Uid& iid)
     {
         reset();
         if (factory == nullptr)

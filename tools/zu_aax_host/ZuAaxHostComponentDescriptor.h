@@ -2,9 +2,13 @@
 
 #include "ZuAaxHostObject.h"
 
+#include <atomic>
+#include <mutex>
+#include <vector>
+
 /** The host's description of one component, in versions 1 to 3 as chosen:
     every call is recorded; each registered process procedure gets the next
-    procedure id (1, 2, ...).
+    procedure id (1, 2, ...); the last native process procedure and the meter IDs of the last AddMeters are kept.
 
     Threads: any.
 */
@@ -33,6 +37,7 @@ public:
     AAX_Result AddProcessProc_Native (zu::aax::ProcPtr process, IACFUnknown* properties, zu::aax::ProcPtr init, zu::aax::ProcPtr background, uint32_t* procId) override
     {
         const AAX_Result result = call (1, 14, process, properties, init, background);
+        m_process.store (process);
         if (procId != nullptr)
             *procId = ++m_lastProcId;
         return result;
@@ -46,10 +51,30 @@ public:
         return result;
     }
 
-    AAX_Result AddMeters (int32_t field, const uint32_t* ids, uint32_t count) override { return call (1, 16, field, ids, count); }
+    AAX_Result AddMeters (int32_t field, const uint32_t* ids, uint32_t count) override
+    {
+        {
+            const std::lock_guard<std::mutex> lock (m_metersLock);
+            m_meterIds.assign (ids, ids != nullptr ? ids + count : ids);
+        }
+        return call (1, 16, field, ids, count);
+    }
     AAX_Result Op17 (zu::aax::Opaque a) override { return call (2, 17, a); }
     AAX_Result AddProcessProc (IACFUnknown* properties, uint32_t* ids, int32_t capacity) override { return call (3, 18, properties, ids, capacity); }
 
+    /** The native process procedure registered last, or null. */
+    zu::aax::ProcPtr processProcedure() const noexcept { return m_process.load(); }
+
+    /** The meter IDs the last AddMeters named. */
+    std::vector<uint32_t> meterIds() const
+    {
+        const std::lock_guard<std::mutex> lock (m_metersLock);
+        return m_meterIds;
+    }
+
 private:
-    uint32_t m_lastProcId = 0;
+    std::atomic<uint32_t> m_lastProcId { 0 };
+    std::atomic<zu::aax::ProcPtr> m_process { nullptr };
+    mutable std::mutex m_metersLock;
+    std::vector<uint32_t> m_meterIds;
 };

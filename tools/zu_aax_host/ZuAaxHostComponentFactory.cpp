@@ -13,6 +13,15 @@ ZuAaxHostComponentFactory::~ZuAaxHostComponentFactory()
 
 void ZuAaxHostComponentFactory::offer (const zu::aax::Uid& component, Maker maker)
 {
+    // Teaching a component again replaces its maker (a test's own version of an object).
+    for (auto& [offered, existing] : m_makers)
+    {
+        if (offered == component)
+        {
+            existing = std::move (maker);
+            return;
+        }
+    }
     m_makers.emplace_back (component, std::move (maker));
 }
 

@@ -25,6 +25,7 @@ public:
     ZuAaxHostComponentFactory (ZuAaxHostLog& log, std::string name);
     ~ZuAaxHostComponentFactory() override;
 
+    /** Makes component with maker from now on (replacing an earlier maker). */
     void offer (const zu::aax::Uid& component, Maker maker);
 
     AAX_Result CreateComponent (const zu::aax::Uid& component, IACFUnknown* outer, const zu::aax::Uid& iid, void** result) override;

@@ -2,6 +2,10 @@
 
 #include "ZuAaxHostObject.h"
 
+#include <optional>
+#include <tuple>
+#include <utility>
+
 /** The host's transport, in versions 1 to 3 as chosen. Queries write the
     values set here and record the pointers they were given.
 
@@ -18,6 +22,9 @@ public:
     double m_tempo = 120.0;
     bool m_playing = false;
     int64_t m_samplePosition = 0;
+    /** Written by GetStoppedSampleLocation and GetTimeCodeInfo when set; otherwise they only record. */
+    std::optional<int64_t> m_stoppedPosition;
+    std::optional<std::pair<int32_t, int32_t>> m_timeCode; // frame-rate code, offset
 
     AAX_Result GetCurrentTempo (double* bpm) override { return answer (1, 1, bpm, m_tempo); }
     AAX_Result GetCurrentMeter (int32_t* numerator, int32_t* denominator) override { return call (1, 2, numerator, denominator); }
@@ -29,8 +36,18 @@ public:
     AAX_Result Op08 (zu::aax::Opaque a) override { return call (1, 8, a); }
     AAX_Result Op09 (zu::aax::Opaque a) override { return call (1, 9, a); }
     AAX_Result Op10 (zu::aax::Opaque a) override { return call (1, 10, a); }
-    AAX_Result GetStoppedSampleLocation (int64_t* location) override { return call (2, 11, location); }
-    AAX_Result GetTimeCodeInfo (int32_t* frameRate, int32_t* offset) override { return call (2, 12, frameRate, offset); }
+    AAX_Result GetStoppedSampleLocation (int64_t* location) override
+    {
+        if (m_stoppedPosition && location != nullptr)
+            *location = *m_stoppedPosition;
+        return call (2, 11, location);
+    }
+    AAX_Result GetTimeCodeInfo (int32_t* frameRate, int32_t* offset) override
+    {
+        if (m_timeCode && frameRate != nullptr && offset != nullptr)
+            std::tie (*frameRate, *offset) = *m_timeCode;
+        return call (2, 12, frameRate, offset);
+    }
     AAX_Result Op13 (zu::aax::Opaque a) override { return call (2, 13, a); }
     AAX_Result Op14 (zu::aax::Opaque a) override { return call (2, 14, a); }
     AAX_Result Op15 (zu::aax::Opaque a) override { return call (3, 15, a); }

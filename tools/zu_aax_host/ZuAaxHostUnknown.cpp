@@ -1,5 +1,7 @@
 #include "ZuAaxHostUnknown.h"
 
+#include <algorithm>
+
 ZuAaxHostUnknown::ZuAaxHostUnknown (ZuAaxHostLog& log, std::string name)
     : ZuAaxHostObject (log, std::move (name), {}, {})
 {
@@ -18,6 +20,15 @@ void ZuAaxHostUnknown::hold (IACFUnknown* object)
         return;
     object->AddRef();
     m_objects.push_back (object);
+}
+
+void ZuAaxHostUnknown::drop (IACFUnknown* object)
+{
+    const auto found = std::find (m_objects.begin(), m_objects.end(), object);
+    if (found == m_objects.end())
+        return;
+    m_objects.erase (found);
+    object->Release();
 }
 
 AAX_Result ZuAaxHostUnknown::queryOther (const zu::aax::Uid& iid, void** result)

@@ -103,6 +103,10 @@ std::vector<std::string> ZuAaxStandInHost::unreleased() const
             const auto* object = dynamic_cast<const ZuAaxHostObjectBase*> (made);
             if (object != nullptr && object->refCount() != 1)
                 found.push_back (object->name() + " (" + std::to_string (object->refCount()) + ")");
+            // The collection's own reference to the definition it hands out.
+            if (const auto* collection = dynamic_cast<const ZuAaxHostCollection*> (made); collection != nullptr)
+                if (const auto* definition = collection->definition(); definition->refCount() != 1)
+                    found.push_back (definition->name() + " (" + std::to_string (definition->refCount()) + ")");
         }
     }
     return found;

@@ -77,6 +77,8 @@ public:
     /** Has the host unknown answer for object too (e.g. the instance's
         effect parameters, which the GUI and the host processor ask for). */
     void hold (IACFUnknown* object) { m_unknown->hold (object); }
+    /** Stops answering for a held object (before the instance goes). */
+    void drop (IACFUnknown* object) { m_unknown->drop (object); }
 
     /** "name (count)" for each object whose count is not 1, the host's own
         reference (made objects included; the view container left out). */

@@ -206,6 +206,8 @@ inline constexpr Uid effectGui { 0x964E323D, 0x424C, 0x5E1A, { 0x22, 0x27, 0x28,
 
 inline constexpr Uid hostProcessorV1 { 0x964E3F3D, 0x434C, 0x5E3A, { 0xA2, 0xE7, 0xE8, 0xF4, 0xF3, 0xD2, 0x2E, 0x2E } };
 inline constexpr Uid hostProcessorV2 { 0x457546C0, 0xF6BC, 0x4AF9, { 0xBF, 0xF7, 0xEB, 0xDD, 0xC0, 0x5E, 0x56, 0xDE } };
+/** Ours, not a host's: see ZuAaxMessagePump. */
+inline constexpr Uid zuMessagePump { 0x5A754D50, 0x7E1B, 0x4C3A, { 0x9D, 0x21, 0x6F, 0x0B, 0x3E, 0x57, 0xA2, 0x14 } };
 } // namespace uid
 
 } // namespace zu::aax
@@ -802,6 +804,22 @@ public:
 
 protected:
     ~AAX_IACFHostProcessor_V2() = default;
+};
+
+//==============================================================================
+/** Ours, not a host's: on Linux a host and the plug-in share no event loop,
+    so the plug-in's JUCE messages (made on the host's user-interface thread)
+    run when the host asks. The processor and view objects answer it; only
+    the stand-in host calls it, on that thread.
+*/
+class ZuAaxMessagePump : public IACFUnknown
+{
+public:
+    /** Runs the messages pending on the calling (the JUCE message) thread. */
+    virtual void DispatchPendingMessages() = 0;
+
+protected:
+    ~ZuAaxMessagePump() = default;
 };
 
 //==============================================================================
