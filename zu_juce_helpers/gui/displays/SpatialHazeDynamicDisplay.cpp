@@ -347,3 +347,37 @@ void SpatialHazeDynamicDisplay::paintHeightDots()
         }
     }
 }
+
+void SpatialHazeDynamicDisplay::setLinkedComponents (std::vector<juce::Component*> components, bool shortenToRadius, juce::uint32 colour)
+{
+    const juce::ScopedLock lock (m_linkLock);
+    m_linked = std::move (components);
+    m_shortenLinks = shortenToRadius;
+    m_linkColour = colour;
+}
+
+void SpatialHazeDynamicDisplay::paintConnectionLines()
+{
+    const juce::ScopedLock lock (m_linkLock);
+    const auto centre = juce::Point<float> (getCentreX(), getCentreY()).toInt();
+    setCapability (GL_TEXTURE_2D, false);
+    setColour (m_linkColour);
+    for (auto* component : m_linked)
+    {
+        if (component == nullptr)
+            continue;
+
+        auto end = getLocalPoint (component, component->getLocalBounds().getCentre());
+        const auto offset = (end - centre).toFloat();
+        const float length = offset.getDistanceFromOrigin();
+        if (m_shortenLinks && length > getRadius())
+            end = centre + (offset * (getRadius() / length)).toInt();
+
+        if (end.y == centre.y)
+            fillRectCurrentColour ({ juce::jmin (centre.x, end.x), centre.y, std::abs (end.x - centre.x), 1 });
+        else if (end.x == centre.x)
+            fillRectCurrentColour ({ centre.x, juce::jmin (centre.y, end.y), 1, std::abs (end.y - centre.y) });
+        else
+            drawGlLine (centre, end);
+    }
+}

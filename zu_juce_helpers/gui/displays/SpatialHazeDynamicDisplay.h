@@ -65,6 +65,16 @@ public:
     void paintHeightDots();
     void setHeightDotsShown (bool shown) noexcept { m_heightDotsShown.store (shown, std::memory_order_relaxed); }
 
+    /** Components linked to the display: a line in the colour from the
+        circle's centre towards each one's centre, cut at the circle when
+        shortened. The components are not owned; they share a top-level
+        component with the display and must outlive the link (or be unlinked). */
+    void setLinkedComponents (std::vector<juce::Component*> components, bool shortenToRadius, juce::uint32 colour);
+
+    /** The linked components' lines, under the link lock: horizontal and
+        vertical ones as 1-pixel rectangles, others as GL lines (render thread). */
+    void paintConnectionLines();
+
     //==============================================================================
     /** Hooks of derived displays: after the background, after the last
         particle (inside the target), at the end of the frame; empty. */
@@ -101,6 +111,10 @@ private:
     ZuOglComponentTexture m_particleTexture;
     ZuJuceObserverComplexSpectrum::ComplexStore::Ptr m_spectrum;
     juce::Random m_random;
+    juce::CriticalSection m_linkLock;
+    std::vector<juce::Component*> m_linked;
+    bool m_shortenLinks = false;
+    juce::uint32 m_linkColour = 0xFFFFFFFF;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpatialHazeDynamicDisplay)
 };

@@ -1,5 +1,5 @@
 // The immersive displays' related routines: the radial mask with its blur,
-// the compact ring display.
+// the compact ring display, the height dots, the connection lines.
 
 #include "ZuOglRecordingRig.h"
 
@@ -67,7 +67,7 @@ TEST (SurroundRadialMaskTest, TheMaskUploadsOnlyWhenItsGeometryChanged)
     EXPECT_EQ (rig.gl.count ("glTexImage2D"), 2);
 }
 
-TEST (SurroundRadialMaskTest, TheRingDisplayFitsOrKeepsItsRadius)
+TEST (SurroundDisplayRoutinesTest, TheRingDisplayFitsOrKeepsItsRadius)
 {
     ZuOglRecordingRig rig;
     SpatialHazeDynamicDisplay display;
@@ -93,7 +93,7 @@ TEST (SurroundRadialMaskTest, TheRingDisplayFitsOrKeepsItsRadius)
     EXPECT_EQ (firstVertex (second), "glVertex2f(50, -6.75)") << "the second ring at 1 - 1/2";
 }
 
-TEST (SurroundRadialMaskTest, HeightDotsFollowTheSpeakerCount)
+TEST (SurroundDisplayRoutinesTest, HeightDotsFollowTheSpeakerCount)
 {
     struct Case
     {
@@ -126,4 +126,31 @@ TEST (SurroundRadialMaskTest, HeightDotsFollowTheSpeakerCount)
             EXPECT_EQ (first, expected);
         }
     }
+}
+
+TEST (SurroundDisplayRoutinesTest, ConnectionLinesRunFromTheCentreTowardsLinkedComponents)
+{
+    ZuOglRecordingRig rig (400, 400);
+    SpatialHazeDynamicDisplay display;
+    rig.add (display, { 0, 0, 200, 200 }); // centre (100, 100.5), radius 100.5
+    juce::Component right, below, diagonal;
+    rig.root().addAndMakeVisible (right);
+    rig.root().addAndMakeVisible (below);
+    rig.root().addAndMakeVisible (diagonal);
+    right.setBounds (290, 95, 20, 10); // centre (300, 100)
+    below.setBounds (95, 340, 10, 20); // centre (100, 350)
+    diagonal.setBounds (290, 290, 20, 20); // centre (300, 300)
+
+    display.setLinkedComponents ({ &right, &below, &diagonal }, false, 0xFF00FF00);
+    display.paintConnectionLines();
+    EXPECT_EQ (rig.gl.callsTo ("glRecti"), (std::vector<std::string> { "glRecti(100, 100, 300, 101)", "glRecti(100, 100, 101, 350)" })) << "straight lines as thin rectangles";
+    EXPECT_EQ (rig.gl.callsTo ("glVertex2i"), (std::vector<std::string> { "glVertex2i(100, 100)", "glVertex2i(300, 300)" }));
+
+    rig.gl.clear();
+    display.setLinkedComponents ({ &right, &diagonal }, true, 0xFF00FF00);
+    display.paintConnectionLines();
+    EXPECT_EQ (rig.gl.callsTo ("glRecti"), std::vector<std::string> { "glRecti(100, 100, 200, 101)" }) << "cut at the circle";
+    EXPECT_EQ (rig.gl.callsTo ("glVertex2i").back(), "glVertex2i(171, 171)");
+
+    display.setLinkedComponents ({}, false, 0);
 }
