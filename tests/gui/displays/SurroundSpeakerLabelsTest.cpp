@@ -2,6 +2,7 @@
 
 #include <gui/buttons/ZuJuceButton.h>
 #include <gui/displays/SurroundSpeakerLabels.h>
+#include <gui/displays/SurroundStripLayout.h>
 #include <gui/fonts/ZuJuceOglFont.h>
 
 #include <gtest/gtest.h>
@@ -46,4 +47,26 @@ TEST (SurroundSpeakerLabelsTest, EveryLabelIsABoxInItsChannelsColourWithItsName)
     EXPECT_NE (std::find (first, second, "glColor4ub(0, 0, 0, 255)"), second) << "the name on the light box";
     EXPECT_NE (std::find (first, second, "glColor4ub(16, 32, 48, 255)"), second) << "the next box";
     EXPECT_NE (std::find (second, calls.end(), "glColor4ub(255, 255, 255, 255)"), calls.end()) << "names on dark boxes";
+}
+
+TEST (SurroundSpeakerLabelsTest, TheStripLayoutDrawsItsGridThenTheLabels)
+{
+    EXPECT_FLOAT_EQ (SurroundStripLayout::stripSpeakerX (0.0f, 200), 100.0f);
+    EXPECT_FLOAT_EQ (SurroundStripLayout::stripSpeakerX (-juce::MathConstants<float>::halfPi, 200), 0.0f);
+    EXPECT_NEAR (SurroundStripLayout::stripSpeakerX (juce::degreesToRadians (30.0f), 200), 150.0f, 1e-4f);
+
+    ZuOglRecordingRig rig (300, 200);
+    ZuJuceButton drawer ("strip");
+    rig.add (drawer, { 0, 0, 200, 100 });
+    rig.frame();
+    rig.gl.clear();
+    SurroundStripLayout::paint (drawer, { 0, 0, 200, 100 }, false, [] (int) { return 0xFF808080u; });
+    const auto rects = rig.gl.callsTo ("glRecti");
+    ASSERT_EQ (rects.size(), 1u + 1u + 5u + 11u);
+    EXPECT_EQ (std::vector<std::string> (rects.begin(), rects.begin() + 7),
+               (std::vector<std::string> { "glRecti(0, 0, 200, 100)", "glRecti(100, 0, 101, 100)", "glRecti(0, 0, 200, 1)", "glRecti(0, 25, 200, 26)", "glRecti(0, 50, 200, 51)", "glRecti(0, 75, 200, 76)", "glRecti(0, 99, 200, 100)" }));
+
+    rig.gl.clear();
+    SurroundStripLayout::paint (drawer, { 0, 0, 200, 100 }, true, [] (int) { return 0xFF808080u; });
+    EXPECT_EQ (rig.gl.count ("glRecti"), 1 + 1 + 5 + 4 + 11) << "and the outline";
 }

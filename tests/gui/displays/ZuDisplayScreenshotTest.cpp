@@ -4,7 +4,9 @@
 
 #include "ZuOglScreenshotFixture.h"
 
+#include <gui/buttons/ZuJuceButton.h>
 #include <gui/displays/SpatialHazeDynamicDisplay.h>
+#include <gui/displays/SurroundStripLayout.h>
 
 #include <gtest/gtest.h>
 
@@ -87,4 +89,34 @@ TEST_F (DisplayScreenshotTest, TheFiveOneCircleThenAHazeFromAFixedSpectrum)
     EXPECT_GT (behind, 20) << "Ls and Rs meet behind";
     EXPECT_GT (left, side + 30) << "no channel to the right side";
     EXPECT_EQ (picture.getPixelAt (12, 12).getARGB() & 0xFFFFFF, backdropColour & 0xFFFFFF) << "the target is drawn only over the display";
+}
+
+TEST_F (DisplayScreenshotTest, TheStripLayoutWithItsLabels)
+{
+    struct Strip : ZuJuceButton
+    {
+        using ZuJuceButton::ZuJuceButton;
+        void paintGL (juce::uint32) override
+        {
+            SurroundStripLayout::paint (*this, getLocalBounds(), true, [this] (int channel) { return colours.getSpeakerColour (channel); });
+        }
+        SpatialHazeDynamicDisplay colours; // the speakers' default colours
+    };
+    Strip strip ("strip");
+    harness->addChild (strip, { 10, 10, 240, 120 });
+    WindowClosesFirst closesFirst { harness };
+
+    const auto picture = settleAndCapture ("display-strip-labels");
+    ASSERT_TRUE (picture.isValid());
+    EXPECT_EQ (picture.getPixelAt (10 + 120, 10 + 60).getARGB() & 0xFFFFFF, SurroundStripLayout::lineColour & 0xFFFFFF) << "the centre line";
+    EXPECT_EQ (picture.getPixelAt (10 + 60, 10 + 40).getARGB() & 0xFFFFFF, 0u) << "black between the lines";
+
+    // C's label: a white box on the top edge, centred, with its name in black.
+    const auto box = speakerLabelBounds (SURROUND_SPEAKER_POSITIONS[0], { 0, 0, 240, 120 }, 0, 0);
+    int white = 0, dark = 0;
+    for (int y = 11; y < 20; ++y)
+        for (int x = 10 + box.getX(); x < 10 + box.getX() + 13; ++x)
+            (picture.getPixelAt (x, y).getBrightness() > 0.9f ? white : dark) += 1;
+    EXPECT_GT (white, 40) << "the box";
+    EXPECT_GT (dark, 3) << "the name";
 }
