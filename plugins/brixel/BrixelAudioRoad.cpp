@@ -21,6 +21,22 @@ struct Ramp
 
     float at (int i) const noexcept { return start + (float) i * step; }
 };
+
+// The flags below change a few times a second at most, and an exchange or a
+// sequentially consistent store is a locked instruction that waits for every
+// store of the block before it: every block looks first and writes only a change.
+
+/** exchange (false), for a flag that is usually clear. */
+bool take (std::atomic<bool>& flag) noexcept
+{
+    return flag.load (std::memory_order_relaxed) && flag.exchange (false);
+}
+
+void storeChange (std::atomic<bool>& flag, bool value) noexcept
+{
+    if (flag.load (std::memory_order_relaxed) != value)
+        flag.store (value);
+}
 } // namespace
 
 BrixelAudioRoad::BrixelAudioRoad (BrixelRandom& random)
@@ -40,7 +56,6 @@ void BrixelAudioRoad::prepare (double sampleRate, int maximumBlockSize)
     m_bRaw.setSize (maxBChannels, m_maxBlockSize, false, true, false);
     m_bLive.setSize (maxOutputChannels, m_maxBlockSize, false, true, false);
     m_bStamped.setSize (maxOutputChannels, m_maxBlockSize, false, true, false);
-    m_bAdapted.setSize (maxOutputChannels, m_maxBlockSize, false, true, false);
 
     for (auto* lines : { &m_aDelay, &m_bDelay })
         for (auto& line : *lines)
@@ -138,23 +153,24 @@ void BrixelAudioRoad::processPiece (float* const* channels, int numChannels, int
     m_meters[2]->process (a);
 
     const bool bArrived = fetchB (source, numChannels, numSamples, transport) > 0;
+    auto& playing = *m_bPlaying;
 
     // B plays only while it arrives; otherwise the output goes (or stays) to A.
     const bool towardsB = bArrived && isBSelected();
     const bool fadingBackToA = ! towardsB && m_crossfade.isRunning (false);
     if (towardsB || fadingBackToA)
-        m_crossfade.process (channels, m_bAdapted.getArrayOfReadPointers(), numChannels, numSamples, towardsB);
-    m_crossfading.store (m_crossfade.isRunning (towardsB));
+        m_crossfade.process (channels, playing.getArrayOfReadPointers(), numChannels, numSamples, towardsB);
+    storeChange (m_crossfading, m_crossfade.isRunning (towardsB));
 
     // The B buffer is cleared once a fade back to A has been
     // copied out, so the B meters read silence in those blocks.
     if (fadingBackToA)
         for (int c = 0; c < numChannels; ++c)
-            m_bAdapted.clear (c, 0, numSamples);
+            playing.clear (c, 0, numSamples);
 
     applyShuffle (channels, numChannels, numSamples);
 
-    const juce::AudioBuffer<float> b (m_bAdapted.getArrayOfWritePointers(), numChannels, numSamples);
+    const juce::AudioBuffer<float> b (playing.getArrayOfWritePointers(), numChannels, numSamples);
     m_meters[1]->process (b);
     m_meters[3]->process (b);
 }
@@ -213,12 +229,12 @@ int BrixelAudioRoad::fetchB (BSource* source, int numChannels, int numSamples, T
         // coming back plays nothing from before the gap.
         for (int c = 0; c < numChannels; ++c)
         {
-            m_bAdapted.clear (c, 0, numSamples);
             m_bLive.clear (c, 0, numSamples);
-            m_bDelay[(size_t) c].processBlock (m_bLive.getWritePointer (c), numSamples);
+            m_bDelay[(size_t) c].push (m_bLive.getReadPointer (c), numSamples);
         }
+        m_bPlaying = &m_bLive;
         m_roadFade.jumpTo (wantStamped);
-        m_onStampedRoad = false;
+        storeChange (m_onStampedRoad, false);
         return 0;
     }
 
@@ -231,18 +247,48 @@ int BrixelAudioRoad::fetchB (BSource* source, int numChannels, int numSamples, T
         m_roadFade.jumpTo (wantStamped);
     }
 
+    // B plays its first two channels, which go straight into a road's buffer
+    // when they need no adapting to the output (stereo from stereo or wider,
+    // mono from mono); a source that can leave channels out is asked for
+    // those alone, any other for all of them.
+    const int played = juce::jmin (arrived, maxOutputChannels);
+    const bool direct = numChannels == played;
+    auto destinations = [&] (juce::AudioBuffer<float>& road, float** pointers) {
+        for (int c = 0; c < arrived; ++c)
+        {
+            if (c < played)
+                pointers[c] = (direct ? road : m_bRaw).getWritePointer (c);
+            else
+                pointers[c] = link.partial ? nullptr : m_bRaw.getWritePointer (c);
+        }
+        return pointers;
+    };
+    float* pointers[maxBChannels] = {};
+
+    // Whether this block hears the live road: alone, fading with the stamped
+    // one, or compared with it; while the stamped road plays alone the live
+    // road's delay line only takes the block in.
+    const bool liveHeard = ! wantStamped || m_roadFade.isRunning (true);
+
     // The live road, every block, so that it holds the last 4096 samples whenever it is needed.
-    source->pullPlainB (m_bRaw.getArrayOfWritePointers(), numSamples);
-    adaptB (arrived, m_bLive, numChannels, numSamples);
+    source->pullPlainB (destinations (m_bLive, pointers), numSamples);
+    if (! direct)
+        adaptB (arrived, m_bLive, numChannels, numSamples);
     for (int c = 0; c < numChannels; ++c)
-        m_bDelay[(size_t) c].processBlock (m_bLive.getWritePointer (c), numSamples);
+    {
+        if (liveHeard)
+            m_bDelay[(size_t) c].processBlock (m_bLive.getWritePointer (c), numSamples);
+        else
+            m_bDelay[(size_t) c].push (m_bLive.getReadPointer (c), numSamples);
+    }
 
     // The stamped road, while it plays or fades.
     bool useStamped = false; // else the live buffer holds B (or the fade of both)
     if (wantStamped || m_roadFade.getPosition() > 0)
     {
-        source->pullStampedB (m_bRaw.getArrayOfWritePointers(), numSamples, stampedPosition);
-        adaptB (arrived, m_bStamped, numChannels, numSamples);
+        source->pullStampedB (destinations (m_bStamped, pointers), numSamples, stampedPosition);
+        if (! direct)
+            adaptB (arrived, m_bStamped, numChannels, numSamples);
         useStamped = wantStamped;
 
         if (m_roadFade.isRunning (wantStamped))
@@ -264,16 +310,19 @@ int BrixelAudioRoad::fetchB (BSource* source, int numChannels, int numSamples, T
             }
         }
     }
-    m_onStampedRoad = m_roadFade.getPosition() > 0;
+    storeChange (m_onStampedRoad, m_roadFade.getPosition() > 0);
 
-    const auto& road = useStamped ? m_bStamped : m_bLive;
-    const Ramp trim (trimStart, m_currentTrim, numSamples);
-    for (int c = 0; c < numChannels; ++c)
+    // The trim, in place (nothing to do at unity, the usual gain).
+    m_bPlaying = useStamped ? &m_bStamped : &m_bLive;
+    if (trimStart != 1.0f || m_currentTrim != 1.0f)
     {
-        const float* in = road.getReadPointer (c);
-        float* out = m_bAdapted.getWritePointer (c);
-        for (int i = 0; i < numSamples; ++i)
-            out[i] = in[i] * trim.at (i);
+        const Ramp trim (trimStart, m_currentTrim, numSamples);
+        for (int c = 0; c < numChannels; ++c)
+        {
+            float* samples = m_bPlaying->getWritePointer (c);
+            for (int i = 0; i < numSamples; ++i)
+                samples[i] *= trim.at (i);
+        }
     }
 
     return arrived;
@@ -281,10 +330,10 @@ int BrixelAudioRoad::fetchB (BSource* source, int numChannels, int numSamples, T
 
 void BrixelAudioRoad::applyShuffle (float* const* channels, int numChannels, int numSamples) noexcept
 {
-    if (m_shuffleStopRequested.exchange (false) && m_shuffleDirection < 0)
+    if (take (m_shuffleStopRequested) && m_shuffleDirection < 0)
         m_shuffleDirection = 1;
 
-    if (m_shuffleRequested.exchange (false) && m_shuffleDirection >= 0)
+    if (take (m_shuffleRequested) && m_shuffleDirection >= 0)
     {
         m_shuffleDirection = -1;
         m_shuffleActive.store (true);
@@ -324,5 +373,5 @@ void BrixelAudioRoad::applyShuffle (float* const* channels, int numChannels, int
     }
 
     if (m_shuffleDirection == 0 && ! m_shuffleRequested.load())
-        m_shuffleActive.store (false);
+        storeChange (m_shuffleActive, false);
 }

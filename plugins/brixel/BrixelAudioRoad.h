@@ -69,15 +69,19 @@ public:
         {
             int channels = 0;
             int peer = -1;
+            bool partial = false; ///< the pulls may leave out channels: those whose pointer is null
         };
 
         virtual Link beginB (int maxChannels) noexcept = 0;
 
         /** The peer's frames stamped position ... position + numSamples - 1
-            into channels 0 .. channels - 1 of dest (zeros where none are stored). */
+            into channels 0 .. channels - 1 of dest (zeros where none are stored).
+            A partial source leaves a channel whose pointer is null alone; the
+            road passes null pointers to no other source. */
         virtual void pullStampedB (float* const* dest, int numSamples, juce::int64 position) noexcept = 0;
 
-        /** The peer's next numSamples frames in the order it published them. */
+        /** The peer's next numSamples frames in the order it published them
+            (channels as pullStampedB). */
         virtual void pullPlainB (float* const* dest, int numSamples) noexcept = 0;
     };
 
@@ -174,9 +178,9 @@ private:
     // Audio thread, sized by prepare().
     std::array<CDelayFilter<float>, maxOutputChannels> m_aDelay;
     std::array<CDelayFilter<float>, maxOutputChannels> m_bDelay; // the live road's
-    juce::AudioBuffer<float> m_bRaw; // as pulled
-    juce::AudioBuffer<float> m_bLive, m_bStamped; // each road's B, adapted to the output, untrimmed
-    juce::AudioBuffer<float> m_bAdapted; // B as it plays: the road's, trimmed
+    juce::AudioBuffer<float> m_bRaw; // as pulled, where B needs adapting to the output
+    juce::AudioBuffer<float> m_bLive, m_bStamped; // each road's B, adapted to the output
+    juce::AudioBuffer<float>* m_bPlaying = &m_bLive; // B as it plays: the road's buffer, trimmed in place
     BrixelCrossfade m_crossfade;
     BrixelCrossfade m_roadFade; // 0: the live road, its length: the stamped road
     int m_maxBlockSize = 0;

@@ -287,6 +287,7 @@ void BrixelProcessor::prepareAudio (double sampleRate, int maximumBlockSize)
         // Also starts this instance's plain pulls afresh, with the newest frames.
         hub->setBlockSize (getUniqueId(), maximumBlockSize);
         m_hubReportsRates = tellSampleRate (this, sampleRate);
+        m_hubPullsPartially = pullsPartially (this);
     }
 
     if (getLatencySamples() != BrixelAudioRoad::latencySamples)
@@ -341,7 +342,7 @@ BrixelAudioRoad::BSource::Link BrixelProcessor::beginB (int maxChannels) noexcep
     m_pullSilent = m_hubReportsRates.load() && info.sampleRate > 0 && ownRate > 0 && info.sampleRate != ownRate;
     m_pullPeer = peer;
     m_pullChannels = info.channels;
-    return { info.channels, peer };
+    return { info.channels, peer, m_hubPullsPartially.load() };
 }
 
 void BrixelProcessor::pullStampedB (float* const* dest, int numSamples, juce::int64 position) noexcept
@@ -350,8 +351,7 @@ void BrixelProcessor::pullStampedB (float* const* dest, int numSamples, juce::in
     if (hub != nullptr && m_pullPeer >= 0 && ! m_pullSilent)
         hub->pullAudioTimestamped (getUniqueId(), dest, numSamples, m_pullPeer, position);
     else
-        for (int c = 0; c < m_pullChannels; ++c)
-            juce::FloatVectorOperations::clear (dest[c], numSamples);
+        clearPulled (dest, numSamples);
 }
 
 void BrixelProcessor::pullPlainB (float* const* dest, int numSamples) noexcept
@@ -362,7 +362,13 @@ void BrixelProcessor::pullPlainB (float* const* dest, int numSamples) noexcept
         hub->pullAudio (getUniqueId(), dest, numSamples, m_pullPeer);
 
     if (hub == nullptr || m_pullPeer < 0 || m_pullSilent)
-        for (int c = 0; c < m_pullChannels; ++c)
+        clearPulled (dest, numSamples);
+}
+
+void BrixelProcessor::clearPulled (float* const* dest, int numSamples) const noexcept
+{
+    for (int c = 0; c < m_pullChannels; ++c)
+        if (dest[c] != nullptr)
             juce::FloatVectorOperations::clear (dest[c], numSamples);
 }
 

@@ -198,6 +198,7 @@ private:
     Link beginB (int maxChannels) noexcept override;
     void pullStampedB (float* const* dest, int numSamples, juce::int64 position) noexcept override;
     void pullPlainB (float* const* dest, int numSamples) noexcept override;
+    void clearPulled (float* const* dest, int numSamples) const noexcept;
 
     /** Logs one warning while the linked peer runs at another sample rate than this instance (message thread). */
     void checkSampleRates();
@@ -226,6 +227,7 @@ private:
     // whether the hub reports its connections' rates (a hub with the sample-rate entry).
     std::atomic<int> m_sampleRate { 0 };
     std::atomic<bool> m_hubReportsRates { false };
+    std::atomic<bool> m_hubPullsPartially { false }; // a hub whose pulls skip null channels
     juce::String m_rateWarning; // the mismatch last warned about; empty while there is none
 
     // The block's B as beginB() found it (audio thread only).

@@ -58,7 +58,7 @@ TEST (ZuJuceEditorBaseTest, ShowOverlayBringsAComponentToTheFrontAndGivesItTheEd
 
     rig.editor->showOverlay (first);
     auto& children = rig.root().getChildren();
-    ASSERT_EQ (children.size(), 2);
+    ASSERT_EQ (children.size(), 3) << "the cover, second, first";
     EXPECT_EQ (children.getLast(), &first);
     EXPECT_TRUE (first.isVisible());
     EXPECT_EQ (first.getRoot(), &rig.root());
@@ -114,6 +114,8 @@ class HintEditor final : public ZuJuceEditorBase
 public:
     explicit HintEditor (ZuJuceProcessorBase& processor) : ZuJuceEditorBase (processor) {}
     ~HintEditor() override { getGlRoot().detachContext(); }
+
+    void setupProductResources() override {}
 
     void showStatusText (const juce::String& text, int parameterId) override { hints.add (text + " #" + juce::String (parameterId)); }
 

@@ -435,6 +435,57 @@ TEST_F (VornHubTest, PullFillsExactlyTheChannelsOfTheRecordItsCallerRead)
         EXPECT_EQ (six.data[(size_t) c], std::vector<float> (16, 0.0f)) << "channel " << c;
 }
 
+TEST_F (VornHubTest, PullsLeaveNullChannelsAloneAndFillTheOthers)
+{
+    auto pivlo = connected (vorncom::publisherMagic, 12);
+    auto brixel = connected (vorncom::receiverMagic, 2);
+    auto& hub = *pivlo->getHub();
+    const auto p = pivlo->getUniqueId();
+    const auto b = brixel->getUniqueId();
+    ASSERT_TRUE (vorncom::IVorn::pullsPartially (brixel.get()));
+
+    hub.setBlockSize (p, 16);
+    hub.pushAudio (p, stampedBlock (12, 16, 0).read(), 16);
+    hub.pushAudioTimestamped (p, stampedBlock (12, 16, 300).read(), 16, 300);
+    ASSERT_EQ (recordOf (hub, p).channels, 12);
+
+    // A receiver that plays two of the twelve channels gives two pointers.
+    auto pullTwo = [&] (auto pull, int64_t first) {
+        AudioBlock pulled (2, 16, -1.0f);
+        std::vector<float*> dest (12, nullptr);
+        dest[0] = pulled.pointers[0];
+        dest[1] = pulled.pointers[1];
+        pull (dest.data());
+
+        const auto expected = stampedBlock (12, 16, first);
+        EXPECT_EQ (pulled.data[0], expected.data[0]);
+        EXPECT_EQ (pulled.data[1], expected.data[1]);
+    };
+    pullTwo ([&] (float* const* dest) { hub.pullAudio (b, dest, 16, p); }, 0);
+    pullTwo ([&] (float* const* dest) { hub.pullAudioTimestamped (b, dest, 16, p, 300); }, 300);
+
+    // Any channels, not only the first: each gets its own, none is moved up.
+    {
+        AudioBlock pulled (2, 16, -1.0f);
+        std::vector<float*> dest (12, nullptr);
+        dest[5] = pulled.pointers[0];
+        dest[11] = pulled.pointers[1];
+        hub.pullAudioTimestamped (b, dest.data(), 16, p, 300);
+
+        const auto expected = stampedBlock (12, 16, 300);
+        EXPECT_EQ (pulled.data[0], expected.data[5]);
+        EXPECT_EQ (pulled.data[1], expected.data[11]);
+    }
+
+    // Zeros for a gap, an underrun and a peer that is gone leave them alone too.
+    std::vector<float*> none (12, nullptr);
+    hub.pullAudioTimestamped (b, none.data(), 16, p, 5000);
+    hub.pullAudio (b, none.data(), 16, p);
+    hub.dropConnection (p);
+    hub.pullAudio (b, none.data(), 16, p);
+    hub.pullAudioTimestamped (b, none.data(), 16, p, 300);
+}
+
 TEST_F (VornHubTest, PlainAudioIsAFifoPerReaderWithZerosOnUnderrun)
 {
     auto pivlo = connected (vorncom::publisherMagic, 1);

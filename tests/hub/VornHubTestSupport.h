@@ -17,7 +17,7 @@ namespace zu::test
 
 enum class HubBuild
 {
-    installable, ///< exactly the two entry points
+    installable, ///< exactly the entry points of the interface
     test, ///< with the test-only exports
     withoutVersion, ///< an old hub: no "VornComManagerVersion"
     withoutConnect ///< a broken hub: no "VornComManagerConnect2"

@@ -27,6 +27,7 @@ public:
     ~ZuOglTestEditor() override;
 
     void renderOverlay() override;
+    void setupProductResources() override {}
 
     /** Adds a visible child to the root at these bounds and gives it this editor. */
     void addVisibleChild (ZuOglChildComponent& child, juce::Rectangle<int> bounds);

@@ -199,7 +199,8 @@ GLenum ZuOglRecorder::glGetError()
 const GLubyte* ZuOglRecorder::glGetString (GLenum n)
 {
     record ("glGetString:e", { (double) n });
-    return reinterpret_cast<const GLubyte*> ("ZuOglRecorder");
+    // A driver new enough that the editor's first-frame check stays quiet.
+    return reinterpret_cast<const GLubyte*> (n == GL_VERSION ? "2.1 ZuOglRecorder" : "ZuOglRecorder");
 }
 
 void ZuOglRecorder::glFinish() { record ("glFinish:", {}); }

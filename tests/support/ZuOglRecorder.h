@@ -26,7 +26,7 @@ namespace zu::test
     name (blend factors and primitives by their own names), floats as %g, pointers as "data" or "null"; glGenTextures and
     glDeleteTextures show the count and the (first) name. Answers:
     glGenTextures gives 1, 2, 3 ... (or 0 after failTextureGeneration),
-    glGetError GL_NO_ERROR, glGetString a fixed text, glReadPixels zeros,
+    glGetError GL_NO_ERROR, glGetString a fixed text (GL_VERSION "2.1 ZuOglRecorder"), glReadPixels zeros,
     getCurrentContext what setCurrentContext set (null at first).
 
     Threads: the one thread it is bound to; read the calls after that thread

@@ -56,6 +56,16 @@ void ZuXInput::pressKeysym (unsigned long keysym)
     XSync (d, False);
 }
 
+void ZuXInput::setKeyDown (unsigned long keysym, bool down)
+{
+    auto* d = m_connection->display;
+    const auto code = XKeysymToKeycode (d, (KeySym) keysym);
+    if (code == 0)
+        return;
+    XTestFakeKeyEvent (d, code, down ? True : False, CurrentTime);
+    XSync (d, False);
+}
+
 void ZuXInput::typeText (const juce::String& text)
 {
     for (auto c : text)

@@ -48,6 +48,9 @@ public:
     /** The keyboard focus to the root window: away from every JUCE window. */
     void focusRootWindow();
 
+    /** Presses (down) or releases a key by its X keysym: held in between. */
+    void setKeyDown (unsigned long keysym, bool down);
+
     /** The X window that has the keyboard focus. */
     void* getFocus();
 

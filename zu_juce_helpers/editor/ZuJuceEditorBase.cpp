@@ -1,21 +1,38 @@
 #include "editor/ZuJuceEditorBase.h"
 
+#include "core/system/ZuRegistry.h"
 #include "gui/opengl/ZuOglChildComponent.h"
+
+#include <cmath>
 
 ZuJuceEditorBase::ZuJuceEditorBase (ZuJuceProcessorBase& processor)
     : juce::AudioProcessorEditor (processor),
       m_glRoot (processor.getProfiler().getClock()),
-      m_processor (&processor)
+      m_processor (nullptr)
 {
     m_glRoot.setName ("Base OpenGL Component");
     addAndMakeVisible (m_glRoot);
     m_glRoot.setEditor (this);
+    m_menu.setEditor (this);
+
+    m_cover.setEditor (this);
+    for (int state = 0; state < 4; ++state)
+        m_cover.setStateColour (0x00000000, state);
+    showOverlay (m_cover);
+    m_cover.setVisible (false);
+
+    m_referenceOverlayOn = false;
+    m_processor.store (&processor, std::memory_order_release);
+    processor.setEditorLink (this);
 }
 
 ZuJuceEditorBase::~ZuJuceEditorBase()
 {
     stopTimer();
     m_glRoot.detachContext();
+
+    if (auto* processor = getProcessor(); processor != nullptr && processor->getEditorLink() == this)
+        processor->setEditorLink (nullptr);
 
     // Wait for a frame in progress before any member goes.
     const juce::ScopedLock renderLock (m_glRoot.getRenderLock());
@@ -24,20 +41,15 @@ ZuJuceEditorBase::~ZuJuceEditorBase()
 void ZuJuceEditorBase::detachProcessor()
 {
     const juce::ScopedLock sl (m_editorLock);
-    m_processor.store (nullptr, std::memory_order_release);
+    if (auto* processor = m_processor.exchange (nullptr, std::memory_order_acq_rel))
+        if (processor->getEditorLink() == this)
+            processor->setEditorLink (nullptr);
 }
 
-void ZuJuceEditorBase::startGuiTimer()
-{
-    startTimer (guiTimerIntervalMs);
-}
-
-void ZuJuceEditorBase::renderBeforeChildren() {}
-
-void ZuJuceEditorBase::renderOverlay() {}
-
+//==============================================================================
 void ZuJuceEditorBase::showOverlay (ZuOglChildComponent& component)
 {
+    // The render thread walks the root's children: reorder only between frames.
     const juce::ScopedLock renderLock (m_glRoot.getRenderLock());
 
     if (component.getParentComponent() == &m_glRoot)
@@ -55,6 +67,23 @@ void ZuJuceEditorBase::addGlChild (ZuOglChildComponent& component)
     component.setEditor (this);
 }
 
+void ZuJuceEditorBase::setBackgroundImage (const void* imageData, size_t numBytes)
+{
+    m_backgroundImage = juce::ImageFileFormat::loadFrom (imageData, numBytes);
+    if (! m_backgroundImage.isValid())
+        juce::Logger::writeToLog ("ERROR: the editor's background image does not decode");
+
+    if (m_backgroundTexture.getImage() != m_backgroundImage)
+    {
+        m_backgroundTexture.setEditor (this);
+        m_backgroundTexture.setImage (m_backgroundImage);
+    }
+
+    const juce::ScopedLock renderLock (m_glRoot.getRenderLock());
+    m_glRoot.setBackgroundTexture (&m_backgroundTexture);
+}
+
+//==============================================================================
 void ZuJuceEditorBase::listenToControl (ZuJuceControl& control)
 {
     control.addListener (this);
@@ -90,6 +119,182 @@ void ZuJuceEditorBase::showParameterChange (int parameterId)
 
 void ZuJuceEditorBase::showStatusText (const juce::String&, int) {}
 
+//==============================================================================
+void ZuJuceEditorBase::startGuiTimer()
+{
+    startTimer (guiTimerIntervalMs);
+}
+
+void ZuJuceEditorBase::showDisabledCover (bool show)
+{
+    {
+        const juce::ScopedLock renderLock (m_glRoot.getRenderLock());
+        m_cover.setBounds (getLocalBounds());
+    }
+    for (int state = 0; state < 4; ++state)
+        m_cover.setStateColour (0x00000000, state);
+
+    if (show && ! m_cover.isVisible())
+        showOverlay (m_cover);
+    else if (m_cover.isVisible() != show)
+    {
+        const juce::ScopedLock renderLock (m_glRoot.getRenderLock());
+        m_cover.setVisible (show);
+    }
+}
+
+void ZuJuceEditorBase::renderBeforeChildren() {}
+
+void ZuJuceEditorBase::renderProductOverlay() {}
+
+void ZuJuceEditorBase::addOverlayLines (juce::StringArray&) {}
+
+void ZuJuceEditorBase::updateFromProcessor()
+{
+    auto* processor = getProcessor();
+    if (processor == nullptr)
+        return;
+
+    auto& item = processor->getProfiler().getItem (ZuJuceProfiler::editorUpdateGuiItem);
+    item.start();
+
+    {
+        const juce::ScopedLock renderLock (m_glRoot.getRenderLock());
+        refreshControlValues();
+        updateMenuVisibility();
+        updateProductLocked();
+    }
+
+    updateProductUnlocked();
+    processor->clearChangedFlags();
+
+    const int hintId = processor->getLastHintId();
+    processor->setLastHintId (ZJ_NO_PARAM_ID);
+    if (hintId != ZJ_NO_PARAM_ID)
+        showParameterChange (hintId);
+
+    processor->setGuiRefreshNeeded (false);
+    item.stop();
+}
+
+void ZuJuceEditorBase::refreshControlValues()
+{
+    auto* processor = getProcessor();
+    if (processor == nullptr)
+        return;
+
+    const int count = m_boundControls.size();
+    for (int i = 0; i < count; ++i)
+    {
+        auto* control = m_boundControls.getUnchecked (i);
+        const int id = control->getParameterId();
+        if (id == ZJ_NO_PARAM_ID)
+            continue;
+
+        const float value = processor->getParameterRecord (id).value;
+        control->setValue (control->isInverted() ? 1.0f - value : value, false);
+    }
+}
+
+void ZuJuceEditorBase::updateMenuVisibility()
+{
+    auto* processor = getProcessor();
+    if (processor == nullptr)
+        return;
+
+    const auto& record = processor->getParameterRecord (processor->getShowBaseMenuId());
+    if (record.changed != 0)
+        m_menu.setOpen (record.value != 0.0f);
+}
+
+void ZuJuceEditorBase::setupProductControls() {}
+void ZuJuceEditorBase::updateProductLocked() {}
+void ZuJuceEditorBase::updateProductUnlocked() {}
+void ZuJuceEditorBase::updateProductDisplay() {}
+bool ZuJuceEditorBase::hasProfilingOptions() { return false; }
+void ZuJuceEditorBase::addProductOptions (ZuJuceMenu&) {}
+juce::StringArray ZuJuceEditorBase::getProductCredits() { return {}; }
+void ZuJuceEditorBase::addProductItemsAfterCredits (ZuJuceMenu&) {}
+void ZuJuceEditorBase::addProductCreditItems (ZuJuceMenu&) {}
+
+void ZuJuceEditorBase::addTimecodeOption (ZuJuceMenu& menu)
+{
+    auto* processor = getProcessor();
+    if (processor == nullptr)
+        return;
+
+    static const juce::StringArray choices { "Detect", "Off", "On" };
+    menu.addSelectorItem ("Host Supports Timecode", processor->getTimecodeSupportId(), choices);
+}
+
+//==============================================================================
+void ZuJuceEditorBase::controlValueChanged (ZuJuceControl* control)
+{
+    auto* processor = getProcessor();
+    if (control == nullptr || processor == nullptr)
+        return;
+
+    const int id = control->getParameterId();
+    if (id != ZJ_NO_PARAM_ID)
+    {
+        const float value = control->isInverted() ? 1.0f - control->getValue() : control->getValue();
+        auto& record = processor->getParameterRecord (id);
+
+        // Unordered: a NaN on either side counts as a change.
+        if (! (value == record.value))
+        {
+            // A value typed or stepped outside a press has no gesture of its
+            // own: open the host gesture for this set and close it again.
+            const bool inGesture = record.gesture != 0;
+            record.gesture = 1;
+            processor->setParam (id, value, false);
+            if (! inGesture)
+            {
+                processor->getParameterRecord (id).gesture = 0;
+                processor->endParameterGesture (id);
+            }
+        }
+    }
+
+    if (id == processor->getShowProfilingId())
+    {
+        const bool on = processor->getParameterRecord (id).value != 0.0f;
+        processor->getProfiler().setEnabled (on);
+        processor->setParam (processor->getShowBaseMenuId(), 0.0f, false);
+    }
+}
+
+void ZuJuceEditorBase::controlGestureBegan (ZuJuceControl* control)
+{
+    auto* processor = getProcessor();
+    if (control == nullptr || processor == nullptr)
+        return;
+
+    const int id = control->getParameterId();
+    if (id != ZJ_NO_PARAM_ID)
+    {
+        processor->getParameterRecord (id).gesture = 1;
+        processor->beginParameterGesture (id);
+    }
+
+    processor->beginNewTransaction (control->getName());
+}
+
+void ZuJuceEditorBase::controlGestureEnded (ZuJuceControl* control)
+{
+    auto* processor = getProcessor();
+    if (control == nullptr || processor == nullptr)
+        return;
+
+    const int id = control->getParameterId();
+    if (id != ZJ_NO_PARAM_ID)
+    {
+        processor->getParameterRecord (id).gesture = 0;
+        processor->endParameterGesture (id);
+    }
+}
+
+//==============================================================================
 void ZuJuceEditorBase::paint (juce::Graphics& g)
 {
     g.setOpacity (1.0f);
@@ -99,9 +304,35 @@ void ZuJuceEditorBase::paint (juce::Graphics& g)
 void ZuJuceEditorBase::resized()
 {
     // The editor's own area, wherever the editor sits in its parent.
-    const juce::ScopedLock renderLock (m_glRoot.getRenderLock());
-    m_glRoot.setBounds (getLocalBounds());
-    m_glRoot.setViewportRefreshPending();
+    {
+        const juce::ScopedLock renderLock (m_glRoot.getRenderLock());
+        m_glRoot.setBounds (getLocalBounds());
+        m_glRoot.setViewportRefreshPending();
+    }
+    m_menu.resized();
 }
 
-void ZuJuceEditorBase::timerCallback() {}
+void ZuJuceEditorBase::timerCallback()
+{
+    const juce::ScopedTryLock tryLock (m_editorLock);
+    if (! tryLock.isLocked())
+        return;
+
+    auto* processor = getProcessor();
+    if (processor == nullptr)
+        return;
+
+    // Frames read the setting through this copy: no settings access on the render thread.
+    m_debugFeatures.store (readShowDebugFeatures(), std::memory_order_relaxed);
+
+    if (processor->getProfiler().isEnabled())
+        preparePluginFileInfo();
+
+    showDisabledCover (processor->isPluginDisabled());
+
+    if (processor->isGuiRefreshNeeded())
+        updateFromProcessor();
+
+    updateProductDisplay();
+    scaleWindowStep();
+}

@@ -1,8 +1,8 @@
 // The library's C entry points. Which ones a build exports is chosen by the
 // build (see the CMakeLists.txt beside this folder): the installable library
-// has exactly the three of the interface; the test builds add the test-only ones
-// and leave out some to imitate an old hub (no version and no sample-rate entry)
-// or a broken one (no connect entry).
+// has exactly the four of the interface; the test builds add the test-only ones
+// and leave out some to imitate an old hub (no version, sample-rate or
+// partial-pulls entry) or a broken one (no connect entry).
 
 #include "VornHub.h"
 
@@ -45,6 +45,13 @@ VORNCOM_EXPORT void VornComManagerSampleRate (vorncom::IVorn* instance, double s
     Hub::get().setSampleRate (instance, sampleRate);
 }
 static_assert (std::is_same_v<decltype (&VornComManagerSampleRate), vorncom::SampleRateFunction>);
+
+// Came after the sample-rate entry. Every pull of this hub skips a null destination channel.
+VORNCOM_EXPORT int32_t VornComManagerPartialPulls (vorncom::IVorn*)
+{
+    return 1;
+}
+static_assert (std::is_same_v<decltype (&VornComManagerPartialPulls), vorncom::PartialPullsFunction>);
 #endif
 
 //==============================================================================

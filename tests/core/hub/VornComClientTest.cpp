@@ -288,3 +288,25 @@ TEST_F (VornComClientTest, OnlyACurrentHubIsToldTheSampleRate)
     EXPECT_FALSE (vorncom::IVorn::tellSampleRate (nullptr, 48000.0));
     EXPECT_EQ (m_lines.takeLogged(), Lines { "ERROR: invalid vorn" });
 }
+
+TEST_F (VornComClientTest, OnlyACurrentHubSaysItsPullsSkipNullChannels)
+{
+    for (auto [build, current] : { std::pair { HubBuild::test, true }, std::pair { HubBuild::withoutVersion, false } })
+    {
+        SCOPED_TRACE (current ? "current hub" : "old hub");
+        ScopedCommonFilesFolder scoped (folderWith (build));
+        FakeVornInstance receiver (vorncom::receiverMagic);
+        receiver.connect (2);
+        ASSERT_NE (receiver.getHub(), nullptr);
+        m_lines.takeDebug();
+
+        EXPECT_EQ (vorncom::IVorn::pullsPartially (&receiver), current);
+        EXPECT_TRUE (m_lines.takeLogged().empty());
+        EXPECT_TRUE (m_lines.takeDebug().empty());
+    }
+
+    FakeVornInstance unloaded (vorncom::receiverMagic);
+    EXPECT_FALSE (vorncom::IVorn::pullsPartially (&unloaded));
+    EXPECT_FALSE (vorncom::IVorn::pullsPartially (nullptr));
+    EXPECT_EQ (m_lines.takeLogged(), Lines { "ERROR: invalid vorn" });
+}

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
 using zu::test::dbOf;
 using zu::test::makeBuffer;
 using zu::test::makeConstant;
@@ -285,6 +290,139 @@ TEST (ZuJuceObserverLevelMeterTest, PeakLevelIsTheLastReadLevelAndChangesNothing
     // The read still finds the 0.9.
     EXPECT_NEAR (observer->readLevelDb(), dbOf (0.9) + 2.0f, 1.0e-4);
     EXPECT_NEAR (observer->getPeakLevelDb(), dbOf (0.9) + 2.0f, 1.0e-4);
+}
+
+TEST (ZuJuceObserverLevelMeterTest, PeakIsThePerSampleMaximumAtEveryLengthAndAlignment)
+{
+    // The block is measured four and thirty-two samples at a time: lengths
+    // around those strides, starts off any vector alignment, the peak at every
+    // place in turn, and a NaN that must never win.
+    struct Case
+    {
+        const char* name;
+        int selector;
+    };
+    const Case cases[] = { { "channel 1", 1 }, { "mid", mid }, { "side", side }, { "all channels", all } };
+
+    juce::Random random (7);
+    std::vector<float> storage (3 * 128);
+    float* channels[3] = { storage.data(), storage.data() + 128, storage.data() + 256 };
+
+    for (auto& c : cases)
+    {
+        for (int length = 1; length <= 80; ++length)
+        {
+            const int start = length % 4;
+            const int peakAt = length * 5 / 7;
+            for (auto& sample : storage)
+                sample = random.nextFloat() * 1.6f - 0.8f;
+            channels[c.selector == all ? 2 : 1][start + peakAt] = length % 2 == 0 ? 0.95f : -0.95f;
+            if (length > 1)
+                channels[c.selector == 1 ? 1 : 0][start + (peakAt + 1) % length] = std::numeric_limits<float>::quiet_NaN();
+            const juce::AudioBuffer<float> block (channels, 3, start, length);
+
+            // The definition, one sample after another (NaN is never larger).
+            float expected = 0.0f;
+            auto take = [&expected] (float value) { expected = value > expected ? value : expected; };
+            for (int i = 0; i < length; ++i)
+            {
+                const float l = block.getSample (0, i), r = block.getSample (1, i);
+                if (c.selector == mid)
+                    take (std::abs ((l + r) * 0.5f));
+                else if (c.selector == side)
+                    take (std::abs ((l - r) * 0.5f));
+                else if (c.selector == all)
+                    for (int ch = 0; ch < 3; ++ch)
+                        take (std::abs (block.getSample (ch, i)));
+                else
+                    take (std::abs (block.getSample (c.selector, i)));
+            }
+
+            SCOPED_TRACE (std::string (c.name) + ", " + std::to_string (length) + " samples from " + std::to_string (start));
+            Meter meter, reference;
+            for (auto* m : { &meter, &reference })
+            {
+                m->setFallRateDbPerSecond (noFall);
+                m->setChannel (0);
+            }
+            meter.setChannel (c.selector);
+            meter.process (block);
+            reference.process (makeConstant (1, 1, expected));
+
+            ASSERT_EQ (meter.readLevelDb(), reference.readLevelDb());
+        }
+    }
+}
+
+TEST (ZuJuceObserverLevelMeterTest, PeakOfSpecialValuesIsWhatTheSampleBySampleMaximumGives)
+{
+    // Blocks of denormals, infinities, signed zeros and NaNs, short and long,
+    // on top of a peak the meter already holds: the raw peak must be exactly
+    // the one a plain comparison of each sample with the running peak gives.
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float tiny = std::numeric_limits<float>::denorm_min();
+    struct Kind
+    {
+        const char* name;
+        float held; // the meter's peak before the block
+        float (*sample) (int channel, int i, int length);
+    };
+    const Kind kinds[] = {
+        { "denormals", 0.0f, [] (int c, int i, int) { return (float) ((i * 7 + c * 3) % 11 - 5) * 1.0e-39f; } },
+        { "the smallest denormal and signed zeros", 0.0f, [] (int c, int i, int) { return (i + c) % 3 == 0 ? -tiny : ((i + c) % 3 == 1 ? -0.0f : 0.0f); } },
+        { "one negative infinity", 0.5f, [] (int c, int i, int length) { return c == 1 && i == length / 2 ? -inf : 0.25f; } },
+        { "NaN but for one sample", 0.0f, [] (int c, int i, int length) { return i == length - 1 - c ? 0.75f : nan; } },
+        { "NaN only", 0.125f, [] (int, int, int) { return nan; } },
+        { "negative NaNs among samples", 0.0f, [] (int c, int i, int) { return i % 5 == c ? -nan : (float) (i % 9) * -0.1f; } },
+        { "below the held peak", 0.9f, [] (int c, int i, int) { return (float) ((i + c) % 8) * 0.1f; } },
+    };
+    const int selectors[] = { 1, mid, side, all };
+
+    std::vector<float> storage (3 * 80);
+    float* channels[3] = { storage.data(), storage.data() + 80, storage.data() + 160 };
+    for (auto& kind : kinds)
+    {
+        for (int selector : selectors)
+        {
+            for (int length = 1; length <= 72; ++length)
+            {
+                const int start = length % 4;
+                for (int c = 0; c < 3; ++c)
+                    for (int i = 0; i < length; ++i)
+                        channels[c][start + i] = kind.sample (c, i, length);
+                const juce::AudioBuffer<float> block (channels, 3, start, length);
+
+                Meter meter;
+                meter.setFallRateDbPerSecond (noFall);
+                meter.setChannel (0);
+                meter.process (makeConstant (1, 1, kind.held));
+                meter.setChannel (selector);
+
+                float expected = meter.peekCurrentLinear();
+                ASSERT_EQ (expected, kind.held);
+                auto take = [&expected] (float value) { expected = value > expected ? value : expected; };
+                for (int i = 0; i < length; ++i)
+                {
+                    const float l = block.getSample (0, i), r = block.getSample (1, i);
+                    if (selector == mid)
+                        take (std::abs ((l + r) * 0.5f));
+                    else if (selector == side)
+                        take (std::abs ((l - r) * 0.5f));
+                    else if (selector == all)
+                        for (int c = 0; c < 3; ++c)
+                            take (std::abs (block.getSample (c, i)));
+                    else
+                        take (std::abs (block.getSample (selector, i)));
+                }
+
+                meter.process (block);
+                const float peak = meter.peekCurrentLinear();
+                ASSERT_FALSE (std::isnan (peak)) << kind.name << ", selector " << selector << ", " << length << " samples";
+                ASSERT_EQ (peak, expected) << kind.name << ", selector " << selector << ", " << length << " samples";
+            }
+        }
+    }
 }
 
 TEST (ZuJuceObserverLevelMeterTest, FallTimeAndItsReset)

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
+
 using zu::test::dbOf;
 using zu::test::makeConstant;
 
@@ -204,6 +208,122 @@ TEST (ZuJuceObserverRmsMeterTest, FallIsOffUntilTheOwnerSetsARate)
     meter.advanceMs (150);
     meter.process (makeConstant (1, window, 0.1f));
     EXPECT_NEAR (meter.readLevelDb(), 1.0f, 1.0e-4);
+}
+
+TEST (ZuJuceObserverRmsMeterTest, WindowsOfNoiseInBlocksOfAnyLengthReadTheirRmsWithinFloatRounding)
+{
+    // The sum is taken sixteen samples at a time: block lengths around that
+    // stride and around the window's end, for one channel, mid and side,
+    // against the RMS worked out in double.
+    struct Case
+    {
+        const char* name;
+        int selector;
+    };
+    const Case cases[] = { { "channel 0", 0 }, { "mid", ZuJuceObserverRmsMeter::channelMid }, { "side", ZuJuceObserverRmsMeter::channelSide } };
+    const int lengths[] = { 1, 15, 16, 17, 31, 100, 511, 1000, 4095, 4097 };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ZuJuceObserverRmsMeter meter (c.selector);
+        juce::Random random (3);
+        double windowSum = 0.0, expectedRms = 0.0;
+        int inWindow = 0, windows = 0;
+
+        for (int round = 0; round < 6; ++round)
+        {
+            for (int length : lengths)
+            {
+                juce::AudioBuffer<float> block (2, length);
+                for (int i = 0; i < length; ++i)
+                {
+                    const float l = random.nextFloat() * 2.0f - 1.0f, r = random.nextFloat() * 0.5f - 0.25f;
+                    block.setSample (0, i, l);
+                    block.setSample (1, i, r);
+
+                    const double value = c.selector == 0 ? l : (c.selector == ZuJuceObserverRmsMeter::channelMid ? l + r : l - r) * 0.5;
+                    windowSum += value * value;
+                    if (++inWindow == window)
+                    {
+                        expectedRms = std::sqrt (windowSum / window);
+                        windowSum = 0.0;
+                        inWindow = 0;
+                        ++windows;
+                    }
+                }
+
+                meter.process (block);
+                const float expectedDb = windows > 0 ? dbOf (expectedRms) : silence;
+                ASSERT_NEAR (meter.readLevelDb(), expectedDb, 1.0e-4) << length << " samples, window " << windows;
+            }
+        }
+        EXPECT_GT (windows, 10);
+    }
+}
+
+TEST (ZuJuceObserverRmsMeterTest, NaNsAndDenormalsReadAsTheSampleBySampleSumGives)
+{
+    // Special values whose window sums are exact in float, so that any
+    // grouping of the additions must give the sum worked out in double: a NaN
+    // spoils its own window and no other; denormals square to silence; squares
+    // that stay below the normal range, window sum and all, add up exactly.
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Kind
+    {
+        const char* name;
+        float (*sample) (int i);
+    };
+    const Kind kinds[] = {
+        { "a NaN in the second window", [] (int i) { return i == window + 1000 ? nan : 0.5f * (float) (i % 3 - 1); } },
+        { "denormals", [] (int i) { return (float) (i % 13 - 6) * 1.0e-39f; } },
+        { "squares below the normal range", [] (int i) { return (float) (i % 17 - 8) * 1.0e-22f; } },
+    };
+    const int lengths[] = { 1, 16, 17, 512, 4095 };
+
+    for (auto& kind : kinds)
+    {
+        for (int length : lengths)
+        {
+            SCOPED_TRACE (std::string (kind.name) + ", blocks of " + std::to_string (length));
+            ZuJuceObserverRmsMeter meter (0);
+            double sum = 0.0;
+            int inWindow = 0, windows = 0;
+
+            for (int done = 0; done < 3 * window; done += length)
+            {
+                juce::AudioBuffer<float> block (1, length);
+                for (int i = 0; i < length; ++i)
+                    block.setSample (0, i, kind.sample (done + i));
+                meter.process (block);
+
+                float expected = 0.0f;
+                bool completed = false;
+                for (int i = 0; i < length; ++i)
+                {
+                    const float value = kind.sample (done + i);
+                    sum += (double) (value * value);
+                    if (++inWindow == window)
+                    {
+                        expected = std::sqrt ((float) sum / (float) window);
+                        completed = true;
+                        sum = 0.0;
+                        inWindow = 0;
+                        ++windows;
+                    }
+                }
+                if (! completed)
+                    continue;
+
+                const float rms = meter.peekCurrentLinear();
+                if (std::isnan (expected))
+                    ASSERT_TRUE (std::isnan (rms)) << "window " << windows;
+                else
+                    ASSERT_EQ (rms, expected) << "window " << windows;
+            }
+            EXPECT_EQ (windows, 3);
+        }
+    }
 }
 
 TEST (ZuJuceObserverRmsMeterTest, ClearAccumulatorDropsTheWindowButKeepsWhatWasPublished)

@@ -37,7 +37,10 @@ Calls concat (Calls a, const Calls& b)
 
 // Steps 7 to 13 of a frame without background and children: the state made
 // exactly known, the identity, then the overlay's reset and identity.
-const Calls emptyFrame = concat (concat (ZuOglExpectedCalls::invalidate(), { "glLoadIdentity()" }), concat (ZuOglExpectedCalls::resetFromDefaults(), { "glLoadIdentity()" }));
+// The editor's one child, its hidden cover: walked (moved and popped), not drawn.
+const Calls hiddenCoverWalk { "glPushMatrix()", "glTranslatef(0, 0, 0)", "glPopMatrix()", "glLineWidth(1)", "glPointSize(1)" };
+const Calls emptyFrame = concat (concat (ZuOglExpectedCalls::invalidate(), { "glLoadIdentity()" }),
+                                 concat (concat (ZuOglExpectedCalls::resetFromDefaults(), hiddenCoverWalk), { "glLoadIdentity()" }));
 
 // Holds the root's render lock on another thread, as a writer would.
 class LockHolder
@@ -69,6 +72,12 @@ private:
 
 TEST (ZuOglComponentTest, TheFirstFrameSetsUpTheContextAndStartsTheGuiTimerThenFramesAreSteady)
 {
+    // The process's first frame also reads the driver's texts (the editor's
+    // check, once per process): this root's first frame comes after it.
+    {
+        ZuOglRecordingRig earlier;
+        earlier.frame();
+    }
     ZuOglRecordingRig rig;
     EXPECT_FALSE (rig.editor->isGuiTimerRunning());
     EXPECT_TRUE (rig.root().isViewportRefreshPending()) << "the editor's resized raised it";
@@ -157,8 +166,9 @@ TEST (ZuOglComponentTest, ChildrenAreWalkedInOrderWhateverTheirVisibilityAndOthe
 
     rig.frame();
     EXPECT_EQ (log, (std::vector<std::string> { "first paint", "first over", "last paint", "last over" }));
-    // The hidden child was asked (and moved and popped), but drew nothing.
-    EXPECT_EQ (rig.gl.count ("glPushMatrix"), 3);
+    // The hidden child (and the editor's hidden cover) were asked (and
+    // moved and popped), but drew nothing.
+    EXPECT_EQ (rig.gl.count ("glPushMatrix"), 4);
 }
 
 TEST (ZuOglComponentTest, AZeroSizedRootGetsAnEmptyViewportAndNoProjection)

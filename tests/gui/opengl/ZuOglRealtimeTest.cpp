@@ -24,7 +24,11 @@ TEST (ZuOglRealtimeTest, SteadyFramesAllocateNothing)
     rig.add (picture, { 50, 0, 16, 16 });
     rig.add (text, { 0, 60, 200, 20 });
     text.setText (juce::String::fromUTF8 ("Level -12.5 dB \xc3\xa9"));
-    rig.processor->getProfiler().setEnabled (true);
+    // Every item measures the frames; the profiling display (the info
+    // overlay's text, formatted anew each frame) stays off.
+    auto& profiler = rig.processor->getProfiler();
+    for (int i = 0; i < profiler.getNumItems(); ++i)
+        profiler.getItem (i).setEnabled (true);
 
     // The first frames set up, upload and start the GUI timer.
     for (int i = 0; i < 3; ++i)

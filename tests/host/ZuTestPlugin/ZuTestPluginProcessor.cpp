@@ -1,4 +1,5 @@
 #include "ZuTestPluginProcessor.h"
+#include "ZuTestPluginEditor.h"
 
 #include <core/layouts/ZuRoutingLayouts.h>
 
@@ -32,4 +33,9 @@ juce::String ZuTestPluginProcessor::getParameterTextForValue (int id, float valu
         return routingLayoutName (zuChoiceIndex (getParameterRecord (id).value));
 
     return ZuTestProcessor::getParameterTextForValue (id, value);
+}
+
+juce::AudioProcessorEditor* ZuTestPluginProcessor::createProductEditor()
+{
+    return new ZuTestPluginEditor (*this);
 }

@@ -30,4 +30,8 @@ public:
     void prepareAudio (double sampleRate, int maximumBlockSize) override;
     void processAudio (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     juce::String getParameterTextForValue (int id, float value) override;
+
+    bool hasEditor() const override { return true; }
+    juce::AudioProcessorEditor* createEditor() override { return ZuJuceProcessorBase::createEditor(); }
+    juce::AudioProcessorEditor* createProductEditor() override;
 };

@@ -4,6 +4,8 @@
 
 #include <core/product/ZuProductServices.h>
 
+#include "ZuTestFontSheets.h"
+
 const ZuProductInfo& getZuTestPluginProductInfo()
 {
     static const ZuProductInfo product {
@@ -14,7 +16,7 @@ const ZuProductInfo& getZuTestPluginProductInfo()
         "ZuTestPlugin", // menu name
         "ZuTestPlugin", // update code
         "ZuTestPlugin_1", // feedback id
-        nullptr, // no resources
+        &ZuTestFontSheets::getNamedResource, // the framework's font sheets
         &createPlugInInstanceOfType<ZuTestPluginProcessor>
     };
     return product;

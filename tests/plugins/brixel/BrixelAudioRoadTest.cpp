@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -150,6 +151,69 @@ TEST_F (BrixelAudioRoadTest, EveryChannelCountOfBIsHeard)
             fresh.process (out, &source, { at });
         }
         EXPECT_NEAR (meter->readLevelDb(), 20.0f * std::log10 (std::abs (c.expected[0])) + 3.0f, 0.01f);
+    }
+}
+
+TEST_F (BrixelAudioRoadTest, APartialSourceIsAskedForTheTwoChannelsBPlaysAlone)
+{
+    // The same B from a source that fills every channel and from one that may
+    // leave channels out: the road asks the second for the first two channels
+    // only, on both roads, and plays and meters exactly the same.
+    struct Case
+    {
+        const char* name;
+        int outputs;
+        int bChannels;
+    };
+    const Case cases[] = {
+        { "twelve-channel B, stereo out", 2, 12 },
+        { "twelve-channel B, mono out", 1, 12 },
+        { "stereo B, stereo out", 2, 2 },
+        { "mono B, stereo out", 2, 1 },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        BrixelAudioRoad whole (random), partial (random);
+        FakeBSource wholeSource, partialSource;
+        partialSource.partial = true;
+        for (auto* source : { &wholeSource, &partialSource })
+        {
+            source->channels = c.bChannels;
+            source->signal = [] (int channel, juce::int64 stamp) { return (float) (channel + 1) * brixel::test::sine48k (300.0, stamp); };
+            source->plainSignal = [] (int channel, juce::int64 index) { return (float) (channel + 1) * brixel::test::sine48k (700.0, index); };
+        }
+        for (auto* road : { &whole, &partial })
+        {
+            road->prepare (48000.0, 512);
+            road->setBSelected (true);
+        }
+
+        // Stopped (the live road), then playing (the stamped road from 4096 samples on).
+        juce::AudioBuffer<float> a (c.outputs, 512), b (c.outputs, 512);
+        juce::int64 at = 0;
+        for (int i = 0; i < 30; ++i)
+        {
+            const bool moving = i >= 10;
+            brixel::test::fill (a, 0.25f);
+            b.makeCopyOf (a);
+            whole.process (a, &wholeSource, { at, moving, true });
+            partial.process (b, &partialSource, { at, moving, true });
+            at += moving ? 512 : 0;
+
+            EXPECT_EQ (wholeSource.lastChannelsFilled, c.bChannels);
+            EXPECT_EQ (partialSource.lastChannelsFilled, std::min (c.bChannels, 2));
+            for (int ch = 0; ch < c.outputs; ++ch)
+                ASSERT_EQ (std::vector<float> (a.getReadPointer (ch), a.getReadPointer (ch) + 512),
+                           std::vector<float> (b.getReadPointer (ch), b.getReadPointer (ch) + 512))
+                    << "block " << i << ", channel " << ch;
+        }
+        EXPECT_TRUE (partial.isOnStampedRoad());
+        EXPECT_GT (partialSource.stampedPulls, 0);
+        EXPECT_EQ (wholeSource.nullsGivenToAWholeSource, 0);
+        for (int m = 0; m < 4; ++m)
+            EXPECT_EQ (whole.getMeter (m)->readLevelDb(), partial.getMeter (m)->readLevelDb()) << "meter " << m;
     }
 }
 

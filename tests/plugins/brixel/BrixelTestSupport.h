@@ -20,7 +20,10 @@ public:
     std::function<float (int, juce::int64)> signal = [] (int, juce::int64) { return 0.0f; };
     std::function<float (int, juce::int64)> plainSignal;
 
+    bool partial = false; ///< leaves out the channels whose pointer is null
     juce::int64 samplesPulled = 0; ///< plain frames handed out so far
+    int lastChannelsFilled = 0; ///< channels the last pull wrote
+    int nullsGivenToAWholeSource = 0; ///< null pointers passed while not partial: a fault
     juce::int64 lastPosition = -1; ///< where the last stamped pull read
     int pulls = 0; ///< blocks (pieces) that asked for B
     int stampedPulls = 0;
@@ -29,26 +32,39 @@ public:
     {
         ++pulls;
         if (! present || channels > maxChannels)
-            return { 0, peer };
-        return { channels, peer };
+            return { 0, peer, partial };
+        return { channels, peer, partial };
     }
 
     void pullStampedB (float* const* dest, int numSamples, juce::int64 position) noexcept override
     {
         ++stampedPulls;
         lastPosition = position;
-        for (int c = 0; c < channels; ++c)
-            for (int i = 0; i < numSamples; ++i)
-                dest[c][i] = signal (c, position + i);
+        fill (dest, numSamples, signal, position);
     }
 
     void pullPlainB (float* const* dest, int numSamples) noexcept override
     {
-        const auto& source = plainSignal ? plainSignal : signal;
-        for (int c = 0; c < channels; ++c)
-            for (int i = 0; i < numSamples; ++i)
-                dest[c][i] = source (c, samplesPulled + i);
+        fill (dest, numSamples, plainSignal ? plainSignal : signal, samplesPulled);
         samplesPulled += numSamples;
+    }
+
+private:
+    void fill (float* const* dest, int numSamples, const std::function<float (int, juce::int64)>& source, juce::int64 first) noexcept
+    {
+        lastChannelsFilled = 0;
+        for (int c = 0; c < channels; ++c)
+        {
+            if (dest[c] == nullptr)
+            {
+                nullsGivenToAWholeSource += partial ? 0 : 1;
+                continue;
+            }
+
+            for (int i = 0; i < numSamples; ++i)
+                dest[c][i] = source (c, first + i);
+            ++lastChannelsFilled;
+        }
     }
 };
 

@@ -10,6 +10,7 @@
 #include <VornHubTestSupport.h>
 #include <ZuAllocationCounter.h>
 #include <ZuManualPlayHead.h>
+#include <ZuTestEnvironment.h>
 #include <core/system/ZuRegistry.h>
 
 #include <gtest/gtest.h>
@@ -173,6 +174,46 @@ TEST_F (BrixelWithPivloTest, AMonoPivloPlaysOnBothChannels)
         const float expected = 0.70710677f * pivloInput (0, position + i - 4096);
         ASSERT_EQ (out.getSample (0, i), expected) << i;
         ASSERT_EQ (out.getSample (1, i), expected) << i;
+    }
+}
+
+TEST_F (BrixelWithPivloTest, ATwelveChannelPivloPlaysItsFirstTwoChannelsThroughOldAndCurrentHubs)
+{
+    // A current hub fills only the two channels Brixel plays, an old one all
+    // twelve: B is the same either way, on the live road (stopped) and on the
+    // stamped one.
+    using zu::test::HubBuild;
+    for (auto [build, name] : { std::pair { HubBuild::test, "current hub" }, std::pair { HubBuild::withoutVersion, "old hub" } })
+    {
+        SCOPED_TRACE (name);
+        const auto folder = zu::test::makeTemporaryFolder ("brixel-hub");
+        zu::test::installHub (build, folder);
+        zu::test::ScopedCommonFilesFolder scoped (folder);
+        pivloPlayHead.setPosition (0);
+        brixelPlayHead.setPosition (0);
+        make (juce::AudioChannelSet::create7point1point4(), juce::AudioChannelSet::stereo());
+        pivloInput = [] (int c, juce::int64 i) { return (float) (c + 1) / 12.0f * brixel::test::sine48k (441.0, i); };
+        brixel->timerCallback();
+        brixel->setParam (BrixelParam::toggleAB, 1.0f);
+
+        for (bool moving : { false, true })
+        {
+            pivloPlayHead.setPlaying (moving);
+            brixelPlayHead.setPlaying (moving);
+            for (int i = 0; i < 20; ++i)
+                step (0.25f);
+
+            // Stopped at 0, the Pivlo gets the same block every time, and the
+            // latency is eight of them.
+            const auto position = brixelPlayHead.getTimeInSamples();
+            const auto out = step (0.25f);
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < blockSize; ++i)
+                    ASSERT_EQ (out.getSample (c, i), pivloInput (c, moving ? position + i - 4096 : i)) << (moving ? "playing" : "stopped") << ", channel " << c << ", sample " << i;
+        }
+
+        brixel.reset();
+        pivlo.reset();
     }
 }
 

@@ -226,4 +226,17 @@ bool IVorn::tellSampleRate (IVorn* instance, double sampleRate)
     return true;
 }
 
+bool IVorn::pullsPartially (IVorn* instance)
+{
+    if (instance == nullptr)
+    {
+        logLine ("ERROR: invalid vorn");
+        return false;
+    }
+
+    // Older hubs have no such entry: they fill every channel of the record.
+    auto partialPullsEntry = findEntry<PartialPullsFunction> (*instance, partialPullsEntryName);
+    return partialPullsEntry != nullptr && partialPullsEntry (instance) != 0;
+}
+
 } // namespace vorncom

@@ -4,24 +4,48 @@
 
 namespace
 {
+// Sixteen partial sums side by side, which the compiler turns into vector
+// additions that do not wait for one another. The additions come in another
+// order than one running sum's, so the sum may differ from it in the last
+// bits of float rounding (it is no less exact).
+constexpr int numPartialSums = 16;
+
+template <typename Value>
+float sumOfSquares (int numSamples, Value value) noexcept
+{
+    float partial[numPartialSums] = {};
+    int i = 0;
+
+    for (; i + numPartialSums <= numSamples; i += numPartialSums)
+        for (int k = 0; k < numPartialSums; ++k)
+        {
+            const float v = value (i + k);
+            partial[k] += v * v;
+        }
+
+    for (; i < numSamples; ++i)
+    {
+        const float v = value (i);
+        partial[0] += v * v;
+    }
+
+    // In pairs, halving the number of sums each time.
+    for (int n = numPartialSums / 2; n > 0; n /= 2)
+        for (int k = 0; k < n; ++k)
+            partial[k] += partial[k + n];
+
+    return partial[0];
+}
+
 float addSquares (const float* samples, int numSamples, float sum) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
-        sum += samples[i] * samples[i];
-
-    return sum;
+    return sum + sumOfSquares (numSamples, [samples] (int i) { return samples[i]; });
 }
 
 template <typename Combine>
 float addSquares (const float* left, const float* right, int numSamples, float sum, Combine combine) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto value = combine (left[i], right[i]);
-        sum += value * value;
-    }
-
-    return sum;
+    return sum + sumOfSquares (numSamples, [=] (int i) { return combine (left[i], right[i]); });
 }
 } // namespace
 
@@ -42,7 +66,9 @@ void ZuJuceObserverRmsMeter::reset()
 
 void ZuJuceObserverRmsMeter::process (const juce::AudioBuffer<float>& buffer)
 {
-    if (m_restartRequested.exchange (false, std::memory_order_relaxed))
+    // Looked at before it is taken: the exchange is a locked instruction that
+    // waits for every store before it, for a request that seldom comes.
+    if (m_restartRequested.load (std::memory_order_relaxed) && m_restartRequested.exchange (false, std::memory_order_relaxed))
     {
         m_sumOfSquares = 0.0f;
         m_sampleCount = 0;

@@ -57,6 +57,11 @@ ZuJuceProcessorBase::ZuJuceProcessorBase (const ZuProductInfo& product, const Zu
 
 ZuJuceProcessorBase::~ZuJuceProcessorBase()
 {
+    // A host may destroy the processor before its editor: the editor's later
+    // ticks must not touch it.
+    if (auto* editor = m_editorLink.exchange (nullptr))
+        editor->detachProcessor();
+
     stopTimer();
     closeProcessLog();
     m_supportLogger.reset();
@@ -90,6 +95,22 @@ void ZuJuceProcessorBase::finishProductConstruction()
 
 //==============================================================================
 // Parameter model
+
+juce::AudioProcessorEditor* ZuJuceProcessorBase::createEditor()
+{
+    for (int id = 0; id < m_numNormalParameters; ++id)
+        getParameterRecord (id).changed = 1;
+    for (int i = 0; i < m_numPersistentParameters; ++i)
+        getParameterRecord (ZJ_PERSISTENT_PARAM_BASE + i).changed = 1;
+    for (int i = 0; i < m_numTransientParameters; ++i)
+        getParameterRecord (ZJ_TRANSIENT_PARAM_BASE + i).changed = 1;
+    m_guiRefresh = true;
+
+    auto* editor = createProductEditor();
+    if (auto* link = dynamic_cast<ZuJuceEditorLink*> (editor))
+        link->startGuiTimer();
+    return editor;
+}
 
 ZuJuceParamValue& ZuJuceProcessorBase::getParameterRecord (int id) noexcept
 {

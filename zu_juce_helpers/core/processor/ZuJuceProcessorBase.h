@@ -5,6 +5,7 @@
 #include "core/system/ZuClock.h"
 #include "core/processor/ZuJuceChannelUser.h"
 #include "core/processor/ZuJuceDispatchHandler.h"
+#include "core/processor/ZuJuceEditorLink.h"
 #include "core/processor/ZuJuceParamValue.h"
 #include "core/presets/ZuJucePreset.h"
 #include "core/processor/ZuJuceProfiler.h"
@@ -99,6 +100,21 @@ public:
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     bool hasEditor() const override { return true; }
+
+    /** The steps every product's editor creation shares: every parameter
+        record of the current program, the persistent and the transient ones
+        marked changed and the GUI refresh raised (the new editor shows every
+        value), the editor made by createProductEditor, its GUI timer started
+        when it is a ZuJuceEditorLink. Message thread. */
+    juce::AudioProcessorEditor* createEditor() override;
+
+    /** The product's editor for this processor; null: none. */
+    virtual juce::AudioProcessorEditor* createProductEditor() { return nullptr; }
+
+    /** The open editor registers itself here while it lives (null when it
+        goes); the destructor detaches a registered editor. Message thread. */
+    void setEditorLink (ZuJuceEditorLink* editor) noexcept { m_editorLink.store (editor); }
+    ZuJuceEditorLink* getEditorLink() const noexcept { return m_editorLink.load(); }
 
     // The per-id parameter questions. Ids of every group are accepted (not only
     // host indexes); JUCE 7's parameter objects forward to them.
@@ -291,6 +307,10 @@ public:
         as one line of XML without declaration, a zero byte. Replaces block's contents. */
     void writeStateXml (juce::MemoryBlock& block);
 
+    /** A value as the state keeps it: the float widened to double with up to
+        20 significant digits (0.5 stays "0.5"), whatever the locale. */
+    static juce::String formatStateValue (float value);
+
     /** Reads the binary form of a settings tree and applies it (programs,
         preset location, product attributes). Untrusted input: anything that is
         not a complete, well-formed settings tree inside the given bytes is
@@ -367,6 +387,18 @@ public:
     int getTimerPreHookRequests() const noexcept { return m_timerPreHookRequests.load(); }
 
     void clearCpuHistogram();
+
+    //==============================================================================
+    // The debug line ring the info overlay shows while its flag is set
+    // (render thread; nothing in the framework adds lines).
+    static constexpr int debugLineCount = 20;
+    int getDebugLineCount() const noexcept { return juce::jlimit (0, debugLineCount, m_debugLineCount); }
+    int getDebugLineStart() const noexcept { return m_debugLineStart; }
+    /** The line in ring slot index (taken modulo the ring's size). */
+    const char* getDebugLineText (int index) const noexcept { return m_debugLines[(size_t) (((index % debugLineCount) + debugLineCount) % debugLineCount)]; }
+    juce::int64 getDebugLineStamp (int index) const noexcept { return m_debugLineStamps[(size_t) (((index % debugLineCount) + debugLineCount) % debugLineCount)]; }
+    bool isDebugLineRingShown() const noexcept { return m_showDebugLines.load (std::memory_order_relaxed); }
+    void setDebugLineRingShown (bool shown) noexcept { m_showDebugLines.store (shown, std::memory_order_relaxed); }
 
     //==============================================================================
     // The per-block frame's play-head reading (audio thread; also the offline
@@ -541,12 +573,12 @@ private:
     bool m_offlineProcessing = false;
 
     // Lines the info overlay shows while the flag is set; nothing in the framework adds any.
-    static constexpr int debugLineCount = 20;
     char m_debugLines[debugLineCount][257] {};
     juce::int64 m_debugLineStamps[debugLineCount] {};
     int m_debugLineCount = 0;
     int m_debugLineStart = 0;
-    bool m_showDebugLines = false;
+    std::atomic<bool> m_showDebugLines { false };
+    std::atomic<ZuJuceEditorLink*> m_editorLink { nullptr };
 
     // What the preset browsers list (folder names, preset names); nothing in
     // the processor fills them.

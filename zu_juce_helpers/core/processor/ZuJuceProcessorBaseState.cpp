@@ -43,17 +43,6 @@ void logError (const juce::String& text)
     juce::Logger::writeToLog ("ERROR: " + text);
 }
 
-/** A value as the state keeps it: the float widened to double with up to 20
-    significant digits (0.5 stays "0.5"), whatever the host's locale. */
-juce::String formatStateValue (float value)
-{
-    std::ostringstream out;
-    out.imbue (std::locale::classic());
-    out.precision (20);
-    out << (double) value;
-    return out.str();
-}
-
 /** A stored value, clamped to the parameter range; text that is no number
     keeps the fallback. JUCE's reader overflows an int on a long exponent, so
     an exponent beyond any float is settled here: the value is 0 or out of range. */
@@ -247,6 +236,15 @@ void showNewerVersionMessageBox (const juce::String& title, const juce::String& 
     });
 }
 } // namespace
+
+juce::String ZuJuceProcessorBase::formatStateValue (float value)
+{
+    std::ostringstream out;
+    out.imbue (std::locale::classic());
+    out.precision (20);
+    out << (double) value;
+    return out.str();
+}
 
 //==============================================================================
 // Programs

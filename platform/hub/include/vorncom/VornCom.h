@@ -87,6 +87,14 @@ constexpr const char* versionEntryName = "VornComManagerVersion";
     entry. */
 constexpr const char* sampleRateEntryName = "VornComManagerSampleRate";
 
+/** Optional entry (added after the sample-rate entry): asked whether the hub's
+    pulls leave out the channels whose destination pointer is null. A hub that
+    answers non-zero writes only the channels a caller gives a pointer for, so a
+    receiver that plays fewer channels than its peer carries copies only those;
+    a hub without the entry (or answering 0) writes every channel of the record,
+    and a caller must give it a pointer for each. */
+constexpr const char* partialPullsEntryName = "VornComManagerPartialPulls";
+
 /** Registers the instance; on success the hub has set its hub pointer and unique id. */
 using ConnectFunction = void (*) (IVorn* instance, int32_t channels);
 
@@ -96,6 +104,9 @@ using VersionFunction = void (*) (IVorn* instance, int32_t* major, int32_t* mino
 /** The connected instance runs at this sample rate (Hz) from now on; a rate that is not
     positive and finite means unknown. */
 using SampleRateFunction = void (*) (IVorn* instance, double sampleRate);
+
+/** Non-zero: the hub's pulls skip null destination channels (partialPullsEntryName). */
+using PartialPullsFunction = int32_t (*) (IVorn* instance);
 
 //==============================================================================
 /** The part of a plug-in processor that the hub library is handed.
@@ -174,6 +185,11 @@ public:
         @returns true when the loaded hub has the sample-rate entry, and so reports the
         rates of its connections in their records; false for older hubs (nothing is logged). */
     static bool tellSampleRate (IVorn* instance, double sampleRate);
+
+    /** Asks the loaded hub whether its pulls skip null destination channels
+        (partialPullsEntryName; message thread, after connecting).
+        @returns false for hubs without the entry (nothing is logged). */
+    static bool pullsPartially (IVorn* instance);
 
     //==============================================================================
     // Data, atomically.
@@ -359,7 +375,9 @@ public:
         Channels filled: exactly the channel count of the last getConnectionInfo record
         that this thread fetched for peer (else the peer's current count), so a caller
         that sizes its buffer from the record is never written past, even when the peer
-        changes its channel count in between. Channels the peer does not carry are zeroed. */
+        changes its channel count in between. Channels the peer does not carry are zeroed.
+        A hub that pulls partially (partialPullsEntryName) leaves a channel whose pointer
+        is null alone; other hubs need a pointer for every channel. */
     virtual void pullAudio (int32_t id, float* const* dest, int32_t numSamples, int32_t peer) = 0;
 
     /** Fills dest with the frames that peer stored under the stamps samplePosition ...
