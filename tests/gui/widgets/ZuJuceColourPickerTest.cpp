@@ -62,6 +62,7 @@ TEST (ZuJuceColourPickerTest, AClickSetsTheCellsIndexOverThousandAndBesideTheGri
 
     r.press ({ 5.0f + 7 * 8 + 4, 2.0f + 11 + 5 }); // cell (7, 1)
     EXPECT_FLOAT_EQ (r.picker.getValue(), 0.043f);
+    EXPECT_FLOAT_EQ (r.rig.processor->getParameterRecord (colourParam).value, 0.043f) << "the editor sets the bound parameter";
     EXPECT_EQ (r.log, (std::vector<std::string> { "owner began picker", "owner value picker", "owner ended picker" }));
 
     r.log.clear();
