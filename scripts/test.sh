@@ -48,18 +48,22 @@ ctest --preset tsan -j "$jobs" -R "^VornHub|$aax_tests|$fft_tests"
 # through the recording GL table (no display); the processor base's threading
 # (the audio thread beside the message thread's parameter sets); the spectral
 # maths (a display reading the spectrum meter while it publishes); the AAX
-# wrapper in process and each bundle driven through its ACF entry points.
+# wrapper in process and each bundle driven through its ACF entry points; the
+# immersive display's spectrum observer read while it publishes.
 step "ThreadSanitizer: GL frames, editor, processor base threading, spectral maths, AAX wrapper"
 cmake --build --preset tsan -j "$jobs" --target zu_gui_ogl_tests zu_gui_widget_ogl_tests zu_gui_widget_input_tests \
-    zu_editor_tests zu_editor_menu_tests zu_processor_threading_tests zu_spectral_tests zu_aax_wrapper_tests zu_aax_bundle_tests
+    zu_editor_tests zu_editor_menu_tests zu_processor_threading_tests zu_spectral_tests zu_aax_wrapper_tests zu_aax_bundle_tests \
+    zu_observer_tests
 ctest --preset tsan-gui -j "$jobs"
 ctest --preset tsan -j "$jobs" -R "^threading\.ZuJuceProcessorBase.*Thread|$aax_wrapper_tests"
 ctest --preset tsan -j "$jobs" -R "$spectral_tests"
+ctest --preset tsan -j "$jobs" -R '^ZuJuceObserverComplexSpectrumTest\.'
 
 # AddressSanitizer and UndefinedBehaviorSanitizer, one build (the fuzz preset)
 # for the suites and the fuzzers: folder listings with a file name JUCE's own
 # listing overflows its buffer on, the AAX library against hostile host data,
-# the grid's ownership and typed numbers (UBSan), the spectral maths' rings
+# the grid's ownership and typed numbers (UBSan), the colour palette
+# against every automation value, the spectral maths' rings
 # and frames, the menu's pages and rows (an editor destroyed with a sub-page
 # open), the committed corpora.
 step "AddressSanitizer: folder listings, presets, platform, AAX, spectral maths, menu, fuzz corpora"
@@ -69,7 +73,7 @@ cmake --build --preset fuzz -j "$jobs" --target zu_preset_tests zu_platform_test
     zu_aax_wrapper_tests zu_aax_bundle_tests \
     zu_gui_widget_tests zu_spectral_tests zu_editor_menu_tests zu_editor_web_tests zu_fuzz_replay_tests zu_fuzz_aax_replay_tests "${fuzz_targets[@]}"
 ctest --test-dir build/fuzz -j "$jobs" --output-on-failure --no-tests=error --timeout 120 \
-    -R "^(ZuFolderListingTest|ZuFolderEntriesTest|ZuPresetFoldersTest)|$aax_tests|$aax_wrapper_tests|^ZuFuzz|^(ZuJuceGridComponentTest|ZuJuceTextEditTest|ZuJuceMenuTest|ZuMenuWebLinksTest)\.|$spectral_tests"
+    -R "^(ZuFolderListingTest|ZuFolderEntriesTest|ZuPresetFoldersTest)|$aax_tests|$aax_wrapper_tests|^ZuFuzz|^(ZuJuceGridComponentTest|ZuJuceTextEditTest|ZuJuceColourPaletteTest|ZuJuceColourGridFilterTest|ZuJuceMenuTest|ZuMenuWebLinksTest)\.|$spectral_tests"
 
 # Fuzzing: each target for about a minute, starting from its committed corpus
 # in a scratch copy. A crash fails the script.
