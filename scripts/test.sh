@@ -52,7 +52,7 @@ ctest --preset tsan -j "$jobs" -R "^VornHub|$aax_tests|$fft_tests"
 # immersive display's spectrum observer read while it publishes.
 step "ThreadSanitizer: GL frames, editor, processor base threading, spectral maths, AAX wrapper"
 cmake --build --preset tsan -j "$jobs" --target zu_gui_ogl_tests zu_gui_widget_ogl_tests zu_gui_widget_input_tests \
-    zu_editor_tests zu_processor_threading_tests zu_spectral_tests zu_aax_wrapper_tests zu_aax_bundle_tests \
+    zu_editor_tests zu_editor_menu_tests zu_processor_threading_tests zu_spectral_tests zu_aax_wrapper_tests zu_aax_bundle_tests \
     zu_observer_tests
 ctest --preset tsan-gui -j "$jobs"
 ctest --preset tsan -j "$jobs" -R "^threading\.ZuJuceProcessorBase.*Thread|$aax_wrapper_tests"
@@ -64,15 +64,16 @@ ctest --preset tsan -j "$jobs" -R '^ZuJuceObserverComplexSpectrumTest\.'
 # listing overflows its buffer on, the AAX library against hostile host data,
 # the grid's ownership and typed numbers (UBSan), the colour palette
 # against every automation value, the spectral maths' rings
-# and frames, the committed corpora.
-step "AddressSanitizer: folder listings, presets, platform, AAX, spectral maths, fuzz corpora"
-fuzz_targets=(zu_fuzz_state_blob zu_fuzz_preset_file zu_fuzz_aax_chunk)
+# and frames, the menu's pages and rows (an editor destroyed with a sub-page
+# open), the committed corpora.
+step "AddressSanitizer: folder listings, presets, platform, AAX, spectral maths, menu, fuzz corpora"
+fuzz_targets=(zu_fuzz_state_blob zu_fuzz_preset_file zu_fuzz_aax_chunk zu_fuzz_version_answer)
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs" --target zu_preset_tests zu_platform_tests zu_aax_tests \
     zu_aax_wrapper_tests zu_aax_bundle_tests \
-    zu_gui_widget_tests zu_spectral_tests zu_fuzz_replay_tests zu_fuzz_aax_replay_tests "${fuzz_targets[@]}"
+    zu_gui_widget_tests zu_spectral_tests zu_editor_menu_tests zu_editor_web_tests zu_fuzz_replay_tests zu_fuzz_aax_replay_tests "${fuzz_targets[@]}"
 ctest --test-dir build/fuzz -j "$jobs" --output-on-failure --no-tests=error --timeout 120 \
-    -R "^(ZuFolderListingTest|ZuFolderEntriesTest|ZuPresetFoldersTest)|$aax_tests|$aax_wrapper_tests|^ZuFuzz|^(ZuJuceGridComponentTest|ZuJuceTextEditTest|ZuJuceColourPaletteTest|ZuJuceColourGridFilterTest)\.|$spectral_tests"
+    -R "^(ZuFolderListingTest|ZuFolderEntriesTest|ZuPresetFoldersTest)|$aax_tests|$aax_wrapper_tests|^ZuFuzz|^(ZuJuceGridComponentTest|ZuJuceTextEditTest|ZuJuceColourPaletteTest|ZuJuceColourGridFilterTest|ZuJuceMenuTest|ZuMenuWebLinksTest)\.|$spectral_tests"
 
 # Fuzzing: each target for about a minute, starting from its committed corpus
 # in a scratch copy. A crash fails the script.

@@ -1,3 +1,4 @@
+#include "ZuScopedEnv.h"
 #include "ZuTestEnvironment.h"
 
 #include <zu_platform/ZuDynamicLibrary.h>
@@ -9,32 +10,7 @@
 
 using namespace zu::platform;
 
-namespace
-{
-/** Sets an environment variable for one scope. */
-struct ScopedEnv
-{
-    ScopedEnv (const char* n, const char* value) : name (n)
-    {
-        if (const char* old = std::getenv (n))
-            previous = old, hadPrevious = true;
-        if (value != nullptr)
-            ::setenv (n, value, 1);
-        else
-            ::unsetenv (n);
-    }
-    ~ScopedEnv()
-    {
-        if (hadPrevious)
-            ::setenv (name, previous.c_str(), 1);
-        else
-            ::unsetenv (name);
-    }
-    const char* name;
-    std::string previous;
-    bool hadPrevious = false;
-};
-} // namespace
+using zu::test::ScopedEnv;
 
 TEST (ZuSpecialFoldersTest, FoldersFollowTheEnvironment)
 {

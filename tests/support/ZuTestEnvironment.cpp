@@ -50,6 +50,14 @@ void setUpTemporaryHome()
     setFolder ("XDG_DOCUMENTS_DIR", root() + "/home/Documents");
     setFolder ("XDG_CONFIG_DIRS", root() + "/etc-xdg");
     setFolder ("ZU_COMMON_FILES_DIR", root() + "/common-files");
+
+    // No test opens a browser or reaches past the loopback interface: a launch
+    // that no capture takes runs "true", and the maker's web service is a
+    // closed loopback port unless a test starts a server of its own.
+    ::setenv ("ZU_LAUNCH_COMMAND", "true", 1);
+    ::setenv ("ZU_WEB_SERVICE_URL", "http://127.0.0.1:1/", 1);
+    ::unsetenv ("http_proxy");
+    ::unsetenv ("HTTP_PROXY");
     std::atexit (removeRoot);
 }
 

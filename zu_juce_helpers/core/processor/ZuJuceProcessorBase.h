@@ -424,6 +424,9 @@ public:
     int getNumNormalParameters() const noexcept { return m_numNormalParameters; }
     int getWrapperTypeNumber() const noexcept { return m_wrapperTypeNumber; }
     const juce::String& getWrapperTypeText() const noexcept { return m_wrapperTypeText; }
+
+    /** The venue edition (the product reads "ISVENUEVERSION" when it is built): the menu leaves out its web links. */
+    bool isVenueVersion() const noexcept { return m_isVenueVersion; }
     int getProcessingMode() const noexcept { return m_processingMode.load(); }
     int getOfflineState() const noexcept { return m_offlineState; }
     bool isPluginDisabled() const noexcept { return m_pluginDisabled; }
