@@ -19,6 +19,8 @@ struct EnumName
 // The enums the toolkit passes; others print as numbers.
 const EnumName enumNames[] = {
     { GL_BLEND, "GL_BLEND" },
+    { GL_FRAMEBUFFER, "GL_FRAMEBUFFER" },
+    { GL_COLOR_ATTACHMENT0, "GL_COLOR_ATTACHMENT0" },
     { GL_TEXTURE_2D, "GL_TEXTURE_2D" },
     { GL_SCISSOR_TEST, "GL_SCISSOR_TEST" },
     { GL_LINE_SMOOTH, "GL_LINE_SMOOTH" },
@@ -68,6 +70,8 @@ const EnumName primitiveNames[] = {
     { GL_POINTS, "GL_POINTS" },
     { GL_LINES, "GL_LINES" },
     { GL_LINE_STRIP, "GL_LINE_STRIP" },
+    { GL_LINE_LOOP, "GL_LINE_LOOP" },
+    { GL_TRIANGLE_FAN, "GL_TRIANGLE_FAN" },
     { GL_TRIANGLES, "GL_TRIANGLES" },
     { GL_QUADS, "GL_QUADS" },
     { GL_POLYGON, "GL_POLYGON" },
@@ -248,5 +252,26 @@ void ZuOglRecorder::glTranslatef (GLfloat x, GLfloat y, GLfloat z) { record ("gl
 void ZuOglRecorder::glPushMatrix() { record ("glPushMatrix:", {}); }
 void ZuOglRecorder::glPopMatrix() { record ("glPopMatrix:", {}); }
 void ZuOglRecorder::glViewport (GLint x, GLint y, GLsizei w, GLsizei h) { record ("glViewport:i", { (double) x, (double) y, (double) w, (double) h }); }
+
+void ZuOglRecorder::glGenFramebuffers (GLsizei n, GLuint* names)
+{
+    for (GLsizei i = 0; i < n; ++i)
+        names[i] = m_nextFramebufferName++;
+    record ("glGenFramebuffers:i", { (double) n, n > 0 ? (double) names[0] : 0.0 });
+}
+
+void ZuOglRecorder::glDeleteFramebuffers (GLsizei n, const GLuint* names)
+{
+    record ("glDeleteFramebuffers:i", { (double) n, n > 0 ? (double) names[0] : 0.0 });
+}
+
+void ZuOglRecorder::glBindFramebuffer (GLenum t, GLuint name) { record ("glBindFramebuffer:ei", { (double) t, (double) name }); }
+
+void ZuOglRecorder::glFramebufferTexture2D (GLenum t, GLenum a, GLenum tt, GLuint tex, GLint l)
+{
+    record ("glFramebufferTexture2D:eeeii", { (double) t, (double) a, (double) tt, (double) tex, (double) l });
+}
+
+void ZuOglRecorder::glDrawBuffer (GLenum b) { record ("glDrawBuffer:e", { (double) b }); }
 
 } // namespace zu::test

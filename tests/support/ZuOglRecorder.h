@@ -101,6 +101,11 @@ public:
     void glPushMatrix() override;
     void glPopMatrix() override;
     void glViewport (GLint x, GLint y, GLsizei w, GLsizei h) override;
+    void glGenFramebuffers (GLsizei n, GLuint* names) override;
+    void glDeleteFramebuffers (GLsizei n, const GLuint* names) override;
+    void glBindFramebuffer (GLenum t, GLuint name) override;
+    void glFramebufferTexture2D (GLenum t, GLenum a, GLenum tt, GLuint tex, GLint l) override;
+    void glDrawBuffer (GLenum b) override;
 
     const juce::OpenGLContext* getCurrentContext() override { return m_currentContext; }
 
@@ -120,6 +125,7 @@ private:
     bool m_storing = true;
     size_t m_seen = 0;
     const juce::OpenGLContext* m_currentContext = nullptr;
+    GLuint m_nextFramebufferName = 1;
     bool m_failGenerate = false;
     GLuint m_nextTextureName = 1;
 };

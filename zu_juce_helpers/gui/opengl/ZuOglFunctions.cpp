@@ -49,6 +49,11 @@ public:
     void glPushMatrix() override { juce::gl::glPushMatrix(); }
     void glPopMatrix() override { juce::gl::glPopMatrix(); }
     void glViewport (GLint x, GLint y, GLsizei w, GLsizei h) override { juce::gl::glViewport (x, y, w, h); }
+    void glGenFramebuffers (GLsizei n, GLuint* names) override { juce::gl::glGenFramebuffers (n, names); }
+    void glDeleteFramebuffers (GLsizei n, const GLuint* names) override { juce::gl::glDeleteFramebuffers (n, names); }
+    void glBindFramebuffer (GLenum t, GLuint name) override { juce::gl::glBindFramebuffer (t, name); }
+    void glFramebufferTexture2D (GLenum t, GLenum a, GLenum tt, GLuint tex, GLint l) override { juce::gl::glFramebufferTexture2D (t, a, tt, tex, l); }
+    void glDrawBuffer (GLenum b) override { juce::gl::glDrawBuffer (b); }
 
     const juce::OpenGLContext* getCurrentContext() override { return juce::OpenGLContext::getCurrentContext(); }
 };

@@ -100,6 +100,13 @@ public:
     virtual void glPopMatrix() = 0;
     virtual void glViewport (GLint x, GLint y, GLsizei width, GLsizei height) = 0;
 
+    // Frame-buffer objects (off-screen targets).
+    virtual void glGenFramebuffers (GLsizei count, GLuint* names) = 0;
+    virtual void glDeleteFramebuffers (GLsizei count, const GLuint* names) = 0;
+    virtual void glBindFramebuffer (GLenum target, GLuint name) = 0;
+    virtual void glFramebufferTexture2D (GLenum target, GLenum attachment, GLenum textureTarget, GLuint texture, GLint level) = 0;
+    virtual void glDrawBuffer (GLenum buffer) = 0;
+
     //==============================================================================
     /** The JUCE context current on this thread, or null: what textures compare
         with their root's context before they touch GL objects. */
