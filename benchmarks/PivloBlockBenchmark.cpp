@@ -1,10 +1,12 @@
 // What Pivlo's audio road costs per block (12 channels x 512 samples at 48 kHz,
 // Audio Thru on, the stand-in hub taking every block), beside a plain copy of
-// the same audio.
+// the same audio; and one frame of its editor.
 
+#include "VornEditor.h"
 #include "VornProcessor.h"
 
 #include <VornHubTestSupport.h>
+#include <ZuOglRecorder.h>
 #include <ZuTestEnvironment.h>
 #include <core/layouts/ChannelLayout.h>
 #include <VornProductInfo.h>
@@ -128,7 +130,37 @@ void PivloProcessAudio (benchmark::State& state)
     state.SetItemsProcessed (state.iterations() * numChannels * blockSize);
 }
 
+/** One frame of the editor (twelve bars on a 12-channel processor, the name,
+    the caption, the toggle, the background) into the recording GL table:
+    the toolkit's CPU share of a frame, the GL driver left out. */
+void PivloEditorFrame (benchmark::State& state)
+{
+    auto processor = makeProcessor();
+    zu::test::ZuOglRecorder gl (16);
+    gl.setStoring (false);
+    ZuOglFunctions::ScopedBinding binding (gl);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditor());
+    auto& root = dynamic_cast<VornEditor&> (*editor).getGlRoot();
+    gl.setCurrentContext (&root.getContext());
+
+    juce::AudioBuffer<float> block (numChannels, blockSize);
+    fillRandom (block);
+    juce::MidiBuffer midi;
+
+    for (auto _ : state)
+    {
+        // The meters read a new peak each frame, as they do while audio runs.
+        state.PauseTiming();
+        processor->processBlock (block, midi);
+        state.ResumeTiming();
+        root.renderOpenGL();
+    }
+    editor.reset();
+}
+
 BENCHMARK (PlainCopy);
+BENCHMARK (PivloEditorFrame);
 BENCHMARK (PivloProcessBlock);
 BENCHMARK (PivloProcessAudio)->ArgName ("hub")->Arg (1)->Arg (0);
 } // namespace

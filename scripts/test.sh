@@ -26,6 +26,24 @@ ctest --preset ci -j "$jobs"
 # The GUI suites, screenshots included (saved under build/ci/screenshots).
 xvfb-run -a ctest --preset ci-gui -j "$jobs"
 
+# The plug-in validator loads each bundle in a fresh process as a host's scan
+# does, at strictness 10, without and with its editor tests. It lives beside
+# the project in the team's shared tools.
+step "Plug-in validator: both Debug bundles"
+# A clone made elsewhere finds the tools beside the repository it came from.
+validator=${ZU_PLUGINVAL:-../shared/tools/pluginval/validate.sh}
+origin=$(git config --get remote.origin.url 2>/dev/null || true)
+if [ ! -f "$validator" ] && [ -d "$origin" ]; then
+    validator="$origin/../shared/tools/pluginval/validate.sh"
+fi
+if [ -f "$validator" ]; then
+    xvfb-run -a "$validator" \
+        build/ci/plugins/vorn_pivlo/Pivlo64_artefacts/Debug/VST3/Pivlo64.vst3 \
+        build/ci/plugins/brixel/Brixel64_artefacts/Debug/VST3/Brixel64.vst3
+else
+    echo "SKIPPED: the plug-in validator ($validator) is not installed"
+fi
+
 step "Release: build, tests, GUI suites, each benchmark once"
 cmake --preset ci-release
 cmake --build --preset ci-release -j "$jobs"
@@ -49,11 +67,12 @@ ctest --preset tsan -j "$jobs" -R "^VornHub|$aax_tests|$fft_tests"
 # (the audio thread beside the message thread's parameter sets); the spectral
 # maths (a display reading the spectrum meter while it publishes); the AAX
 # wrapper in process and each bundle driven through its ACF entry points; the
-# immersive display's spectrum observer read while it publishes.
-step "ThreadSanitizer: GL frames, editor, processor base threading, spectral maths, AAX wrapper"
+# immersive display's spectrum observer read while it publishes; Pivlo64's
+# editor (frames on their own thread beside ticks, links and renames).
+step "ThreadSanitizer: GL frames, editor, processor base threading, spectral maths, AAX wrapper, Pivlo64's editor"
 cmake --build --preset tsan -j "$jobs" --target zu_gui_ogl_tests zu_gui_widget_ogl_tests zu_gui_widget_input_tests \
     zu_editor_tests zu_editor_menu_tests zu_processor_threading_tests zu_spectral_tests zu_aax_wrapper_tests zu_aax_bundle_tests \
-    zu_observer_tests
+    zu_observer_tests vorn_pivlo_editor_tests
 ctest --preset tsan-gui -j "$jobs"
 ctest --preset tsan -j "$jobs" -R "^threading\.ZuJuceProcessorBase.*Thread|$aax_wrapper_tests"
 ctest --preset tsan -j "$jobs" -R "$spectral_tests"
@@ -62,18 +81,19 @@ ctest --preset tsan -j "$jobs" -R '^ZuJuceObserverComplexSpectrumTest\.'
 # AddressSanitizer and UndefinedBehaviorSanitizer, one build (the fuzz preset)
 # for the suites and the fuzzers: folder listings with a file name JUCE's own
 # listing overflows its buffer on, the AAX library against hostile host data,
-# the grid's ownership and typed numbers (UBSan), the colour palette
-# against every automation value, the spectral maths' rings
-# and frames, the menu's pages and rows (an editor destroyed with a sub-page
-# open), the committed corpora.
-step "AddressSanitizer: folder listings, presets, platform, AAX, spectral maths, menu, fuzz corpora"
+# the grid's ownership and typed numbers (UBSan), the colour palette against
+# every automation value, the menu's pages and rows (an editor destroyed with a
+# sub-page open), Pivlo64's editor (opened and closed while audio feeds its
+# meters), the spectral maths' rings and frames, the committed corpora.
+step "AddressSanitizer: folder listings, presets, platform, AAX, menu, Pivlo64's editor, spectral maths, fuzz corpora"
 fuzz_targets=(zu_fuzz_state_blob zu_fuzz_preset_file zu_fuzz_aax_chunk zu_fuzz_version_answer)
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs" --target zu_preset_tests zu_platform_tests zu_aax_tests \
     zu_aax_wrapper_tests zu_aax_bundle_tests \
-    zu_gui_widget_tests zu_spectral_tests zu_editor_menu_tests zu_editor_web_tests zu_fuzz_replay_tests zu_fuzz_aax_replay_tests "${fuzz_targets[@]}"
+    zu_gui_widget_tests zu_editor_menu_tests zu_editor_web_tests vorn_pivlo_editor_tests zu_spectral_tests \
+    zu_fuzz_replay_tests zu_fuzz_aax_replay_tests "${fuzz_targets[@]}"
 ctest --test-dir build/fuzz -j "$jobs" --output-on-failure --no-tests=error --timeout 120 \
-    -R "^(ZuFolderListingTest|ZuFolderEntriesTest|ZuPresetFoldersTest)|$aax_tests|$aax_wrapper_tests|^ZuFuzz|^(ZuJuceGridComponentTest|ZuJuceTextEditTest|ZuJuceColourPaletteTest|ZuJuceColourGridFilterTest|ZuJuceMenuTest|ZuMenuWebLinksTest)\.|$spectral_tests"
+    -R "^(ZuFolderListingTest|ZuFolderEntriesTest|ZuPresetFoldersTest)|$aax_tests|$aax_wrapper_tests|^ZuFuzz|^(ZuJuceGridComponentTest|ZuJuceTextEditTest|ZuJuceColourPaletteTest|ZuJuceColourGridFilterTest|ZuJuceMenuTest|ZuMenuWebLinksTest|VornEditorTest|VornEditorWithoutHubTest)\.|$spectral_tests"
 
 # Fuzzing: each target for about a minute, starting from its committed corpus
 # in a scratch copy. A crash fails the script.

@@ -1,4 +1,5 @@
 #include "VornProcessor.h"
+#include "VornEditor.h"
 #include "VornProductInfo.h"
 
 #include <core/layouts/ChannelLayout.h>
@@ -171,6 +172,11 @@ void VornProcessor::resetTestState (int32_t id)
 {
     juce::ignoreUnused (id);
     setTestState (testStateNone);
+}
+
+juce::AudioProcessorEditor* VornProcessor::createProductEditor()
+{
+    return new VornEditor (*this);
 }
 
 ZuJuceObserverLevelMeter* VornProcessor::getMeter (int channel) const noexcept

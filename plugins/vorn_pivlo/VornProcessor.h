@@ -89,9 +89,8 @@ public:
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
 
-    // There is no editor yet: say so, rather than promise one and hand over nothing.
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
+    /** A new VornEditor (the base's createEditor marks every value for it and starts its timer). */
+    juce::AudioProcessorEditor* createProductEditor() override;
 
     /** Silences the delay lines (the host restarts processing). */
     void reset() override;

@@ -180,7 +180,7 @@ TEST_F (PivloBundleTest, ParametersAsTheHostSeesThem)
 
     EXPECT_EQ (parameter (*plugin, "Audio Thru").getValue(), 0.0f) << "off by default";
     EXPECT_FLOAT_EQ (parameter (*plugin, "Audio Gain").getValue(), 0.5f);
-    EXPECT_FALSE (plugin->instance->hasEditor());
+    EXPECT_TRUE (plugin->instance->hasEditor());
 }
 
 TEST_F (PivloBundleTest, LayoutsAcceptedAndRefused)

@@ -107,6 +107,37 @@ private:
     int32_t m_linkedPeer = vorncom::invalidId;
 };
 
+/** A hub object that does nothing and knows no connection: the base of
+    hubs a test scripts in part (override what the test needs). */
+class QuietVornManager : public vorncom::IVornManager
+{
+public:
+    void dropConnection (int32_t) override {}
+    int32_t getConnectionIds (int32_t*) override { return 0; }
+    vorncom::VornConnectionInfo* getConnectionInfo (vorncom::VornConnectionInfo* info, int32_t) override
+    {
+        *info = vorncom::VornConnectionInfo();
+        return info;
+    }
+    void restoreLink (vorncom::IVorn*, int32_t, const char*, int32_t, int32_t, const int32_t*) override {}
+    bool link (int32_t, int32_t) override { return false; }
+    void unlink (int32_t, int32_t) override {}
+    int32_t getLinkedIds (int32_t*, int32_t) override { return 0; }
+    void setChannelCount (int32_t, int32_t) override {}
+    void setBlockSize (int32_t, int32_t) override {}
+    void transportStopped (int32_t) override {}
+    void reservedSlot11() override {}
+    void pushAudio (int32_t, const float* const*, int32_t) override {}
+    void pushAudioTimestamped (int32_t, const float* const*, int32_t, int64_t) override {}
+    void pullAudio (int32_t, float* const*, int32_t, int32_t) override {}
+    void pullAudioTimestamped (int32_t, float* const*, int32_t, int32_t, int64_t) override {}
+    void reservedSlot16() override {}
+    void setConnectionGain (int32_t, float) override {}
+
+protected:
+    ~QuietVornManager() = default; // the hub object is never deleted through its interface
+};
+
 /** Ids as a vector, from a hub call that fills a maxConnectionIds buffer. */
 std::vector<int32_t> connectionIdsOf (vorncom::IVornManager& hub);
 std::vector<int32_t> linkedIdsOf (vorncom::IVornManager& hub, int32_t id);

@@ -2,7 +2,6 @@
 #include "ZuTestWait.h"
 
 #include <cstdlib>
-#include <cstring>
 
 using namespace juce::gl;
 
@@ -37,10 +36,7 @@ void ZuOglTestEditor::setFrameHook (std::function<void()> hook)
 void ZuOglTestEditor::requestCapture (juce::Image target)
 {
     const juce::ScopedLock lock (getGlRoot().getRenderLock());
-    m_captureTarget = target;
-    m_readBuffer.assign ((size_t) target.getWidth() * (size_t) target.getHeight() * 4, 0);
-    m_captureDone = false;
-    m_captureRequested = true;
+    m_capture.request (target);
 }
 
 void ZuOglTestEditor::renderOverlay()
@@ -50,27 +46,7 @@ void ZuOglTestEditor::renderOverlay()
     if (m_frameHook)
         m_frameHook();
 
-    if (! m_captureRequested.load())
-        return;
-
-    // The back buffer as this frame left it; GL's rows run bottom-up.
-    const int w = m_captureTarget.getWidth(), h = m_captureTarget.getHeight();
-    ZuOglFunctions::current().glReadPixels (0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, m_readBuffer.data());
-
-    const juce::Image::BitmapData out (m_captureTarget, juce::Image::BitmapData::writeOnly);
-    for (int y = 0; y < h; ++y)
-    {
-        const auto* source = m_readBuffer.data() + (size_t) (h - 1 - y) * (size_t) w * 4;
-        auto* line = out.getLinePointer (y);
-        for (int x = 0; x < w; ++x)
-        {
-            std::memcpy (line + x * out.pixelStride, source + x * 4, 3);
-            line[x * out.pixelStride + 3] = 255;
-        }
-    }
-
-    m_captureRequested = false;
-    m_captureDone = true;
+    m_capture.captureIfRequested();
 }
 
 //==============================================================================

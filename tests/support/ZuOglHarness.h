@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZuManualClock.h"
+#include "ZuOglFrameCapture.h"
 #include "ZuTestProcessor.h"
 
 #include <editor/ZuJuceEditorBase.h>
@@ -38,13 +39,11 @@ public:
     /** Reads the back buffer at the end of the next frame into the image
         (ARGB, the root's size, row 0 at the top, opaque). */
     void requestCapture (juce::Image target);
-    bool isCaptureDone() const noexcept { return m_captureDone.load(); }
+    bool isCaptureDone() const noexcept { return m_capture.isDone(); }
 
 private:
     std::function<void()> m_frameHook;
-    juce::Image m_captureTarget;
-    std::atomic<bool> m_captureRequested { false }, m_captureDone { false };
-    std::vector<juce::uint8> m_readBuffer;
+    ZuOglFrameCapture m_capture;
 };
 
 /**

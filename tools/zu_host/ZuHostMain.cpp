@@ -3,8 +3,14 @@
 //   zu_host <bundle.vst3> [<bundle.vst3> ...]
 //       loads the bundles into one process, runs a few blocks through each and
 //       prints what it found.
+//
+//   zu_host --screenshots <folder> <bundle.vst3> [<bundle.vst3> ...]
+//       opens each bundle's editor in a window (an X display is needed: run
+//       under xvfb-run -a) and saves its picture as <folder>/<bundle name>.png.
 
+#include "ZuEditorWindow.h"
 #include "ZuPluginHost.h"
+#include "ZuXlibSetup.h"
 
 #include <iostream>
 
@@ -45,14 +51,82 @@ void describe (zu::host::HostedPlugin& plugin)
     std::cout << "audio:      16 blocks of " << blockSize << " at " << sampleRate << " Hz, peak in " << peakIn << ", peak out " << peakOut << "\n"
               << "state:      " << zu::host::PluginHost::getState (plugin).getSize() << " bytes\n\n";
 }
+
+/** Each bundle's editor as the X server shows it, saved as PNG. @returns the failures. */
+int saveScreenshots (const juce::File& folder, const juce::StringArray& bundles)
+{
+    if (! zu::host::EditorWindow::hasDisplay())
+    {
+        std::cout << "ERROR: no X display (run under xvfb-run -a)\n";
+        return bundles.size();
+    }
+
+    if (! folder.createDirectory())
+    {
+        std::cout << "ERROR: cannot make " << folder.getFullPathName() << "\n";
+        return bundles.size();
+    }
+
+    zu::host::PluginHost host;
+    int failures = 0;
+    for (const auto& path : bundles)
+    {
+        juce::String error;
+        const auto bundle = juce::File::getCurrentWorkingDirectory().getChildFile (path);
+        auto plugin = host.load (bundle, sampleRate, blockSize, error);
+        if (plugin == nullptr)
+        {
+            std::cout << "ERROR: " << bundle.getFileName() << ": " << error << "\n";
+            ++failures;
+            continue;
+        }
+
+        if (! plugin->instance->hasEditor())
+        {
+            std::cout << "no editor: " << bundle.getFileName() << " (nothing saved)\n";
+            continue;
+        }
+
+        zu::host::EditorWindow window (*plugin->instance, bundle.getFileNameWithoutExtension());
+        if (! window.isOpen())
+        {
+            std::cout << "ERROR: " << bundle.getFileName() << ": " << window.getError() << "\n";
+            ++failures;
+            continue;
+        }
+
+        // The editor draws its first frames on the host's message loop.
+        const auto picture = window.grabWhenDrawn (10000);
+        const auto file = folder.getChildFile (bundle.getFileNameWithoutExtension() + ".png");
+        if (zu::host::EditorWindow::savePng (picture, file))
+            std::cout << "screenshot: " << file.getFullPathName() << " (" << picture.getWidth() << " x " << picture.getHeight() << ")\n";
+        else
+            ++failures;
+
+        window.close();
+        plugin->instance->releaseResources();
+    }
+    return failures;
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
-    if (argc < 2)
+    if (argc < 2 || (juce::String (argv[1]) == "--screenshots" && argc < 4))
     {
-        std::cerr << "usage: zu_host <bundle.vst3> [<bundle.vst3> ...]\n";
+        std::cerr << "usage: zu_host <bundle.vst3> [<bundle.vst3> ...]\n"
+                  << "       zu_host --screenshots <folder> <bundle.vst3> [<bundle.vst3> ...]\n";
         return 2;
+    }
+
+    if (juce::String (argv[1]) == "--screenshots")
+    {
+        zu::host::prepareXlibForThreads();
+        juce::ScopedJuceInitialiser_GUI juce;
+        juce::StringArray bundles;
+        for (int i = 3; i < argc; ++i)
+            bundles.add (argv[i]);
+        return saveScreenshots (juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]), bundles) == 0 ? 0 : 1;
     }
 
     juce::ScopedJuceInitialiser_GUI juce;

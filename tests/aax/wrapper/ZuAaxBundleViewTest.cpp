@@ -79,8 +79,11 @@ TEST_P (ZuAaxBundleViewTest, ViewAttachesToTheHostsWindowAndDetaches)
     ASSERT_NE (pump, nullptr);
 
     zu::aax::ViewSize size { -1.0f, -1.0f };
-    EXPECT_EQ (gui->GetViewSize (&size), AAX_SUCCESS); // no editor: an empty view
-    EXPECT_EQ (size.width, 0.0f);
+    EXPECT_EQ (gui->GetViewSize (&size), AAX_SUCCESS);
+    // Pivlo64's editor is its background's size; Brixel64 has no editor yet: an empty view.
+    const bool hasEditor = std::string (GetParam().name) == "Pivlo64";
+    EXPECT_EQ (size.width, hasEditor ? 450.0f : 0.0f);
+    EXPECT_EQ (size.height, hasEditor ? 117.0f : 0.0f);
 
     host().viewContainer().m_window = window.handle();
     EXPECT_EQ (gui->SetViewContainer (host().viewContainer().unknown()), AAX_SUCCESS);

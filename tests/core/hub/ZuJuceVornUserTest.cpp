@@ -17,7 +17,7 @@ using namespace zu::test;
 namespace
 {
 /** A hub that reports what the test sets and records the restore requests. */
-class ScriptedHub final : public vorncom::IVornManager
+class ScriptedHub final : public zu::test::QuietVornManager
 {
 public:
     struct Restore
@@ -73,20 +73,6 @@ public:
         std::copy (linked.begin(), linked.begin() + (long) n, out);
         return reportedLinkCount.value_or ((int32_t) linked.size());
     }
-
-    void dropConnection (int32_t) override {}
-    bool link (int32_t, int32_t) override { return false; }
-    void unlink (int32_t, int32_t) override {}
-    void setChannelCount (int32_t, int32_t) override {}
-    void setBlockSize (int32_t, int32_t) override {}
-    void transportStopped (int32_t) override {}
-    void reservedSlot11() override {}
-    void pushAudio (int32_t, const float* const*, int32_t) override {}
-    void pushAudioTimestamped (int32_t, const float* const*, int32_t, int64_t) override {}
-    void pullAudio (int32_t, float* const*, int32_t, int32_t) override {}
-    void pullAudioTimestamped (int32_t, float* const*, int32_t, int32_t, int64_t) override {}
-    void reservedSlot16() override {}
-    void setConnectionGain (int32_t, float) override {}
 };
 
 /** The receiving kind of instance, as the second plug-in builds it on ZuJuceVornUser. */

@@ -35,8 +35,7 @@ TEST_F (VornProcessorTest, ANewProcessorIsAMutedInsertAtHalfGain)
     EXPECT_EQ (processor->getTestState(), 0);
     EXPECT_EQ (processor->getLatencySamples(), 4096) << "hosts read the latency before they activate";
     EXPECT_EQ (processor->getParameterRecord (9100).value, 0.0f) << "the menu starts closed";
-    EXPECT_FALSE (processor->hasEditor());
-    EXPECT_EQ (processor->createEditor(), nullptr);
+    EXPECT_TRUE (processor->hasEditor()) << "VornEditorTest opens it";
     EXPECT_EQ (processor->getTailLengthSeconds(), 0.0);
     EXPECT_FALSE (processor->acceptsMidi());
     EXPECT_FALSE (processor->producesMidi());
