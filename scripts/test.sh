@@ -30,7 +30,12 @@ xvfb-run -a ctest --preset ci-gui -j "$jobs"
 # does, at strictness 10, without and with its editor tests. It lives beside
 # the project in the team's shared tools.
 step "Plug-in validator: both Debug bundles"
-validator=../shared/tools/pluginval/validate.sh
+# A clone made elsewhere finds the tools beside the repository it came from.
+validator=${ZU_PLUGINVAL:-../shared/tools/pluginval/validate.sh}
+origin=$(git config --get remote.origin.url 2>/dev/null || true)
+if [ ! -f "$validator" ] && [ -d "$origin" ]; then
+    validator="$origin/../shared/tools/pluginval/validate.sh"
+fi
 if [ -f "$validator" ]; then
     xvfb-run -a "$validator" \
         build/ci/plugins/vorn_pivlo/Pivlo64_artefacts/Debug/VST3/Pivlo64.vst3 \
