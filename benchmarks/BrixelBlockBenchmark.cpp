@@ -4,6 +4,8 @@
 #include "BrixelHubTestSupport.h"
 
 #include <BrixelProductInfo.h>
+#include <BrixelEditor.h>
+#include <ZuOglRecorder.h>
 
 #include <benchmark/benchmark.h>
 
@@ -153,7 +155,44 @@ void roadOnly (benchmark::State& state)
 }
 } // namespace
 
+/** One frame of the editor on a linked Brixel (four meters reading blocks,
+    the grids, the buttons, the texts) into the recording GL table: the
+    toolkit's CPU share of a frame, the GL driver left out. Argument: the
+    screen (0 normal, 1 test, 2 reveal), as the processor keeps it for a
+    newly opened editor. */
+void editorFrame (benchmark::State& state)
+{
+    LinkedBrixel linked;
+    auto& brixel = *linked.brixel;
+    auto pulse = [&brixel] (int id) { brixel.setParam (id, 1.0f); brixel.setParam (id, 0.0f); };
+    if (state.range (0) >= 1)
+        pulse (BrixelParam::test);
+    if (state.range (0) >= 2)
+    {
+        pulse (BrixelParam::choose);
+        pulse (BrixelParam::reveal);
+    }
+
+    zu::test::ZuOglRecorder gl (16);
+    gl.setStoring (false);
+    ZuOglFunctions::ScopedBinding binding (gl);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (brixel.createEditor());
+    auto& root = dynamic_cast<BrixelEditor&> (*editor).getGlRoot();
+    gl.setCurrentContext (&root.getContext());
+
+    for (auto _ : state)
+    {
+        // The meters read new levels each frame, as they do while audio runs.
+        state.PauseTiming();
+        linked.process();
+        state.ResumeTiming();
+        root.renderOpenGL();
+    }
+    editor.reset();
+}
+
 BENCHMARK (plainCopy);
+BENCHMARK (editorFrame)->Arg (0)->Arg (1)->Arg (2)->ArgName ("screen");
 BENCHMARK (roadOnly)->Arg (0)->Arg (1)->ArgName ("B");
 BENCHMARK (brixelAtRest)->Arg (0)->Arg (1)->ArgName ("B");
 BENCHMARK (brixelCrossfading);

@@ -68,11 +68,12 @@ ctest --preset tsan -j "$jobs" -R "^VornHub|$aax_tests|$fft_tests"
 # maths (a display reading the spectrum meter while it publishes); the AAX
 # wrapper in process and each bundle driven through its ACF entry points; the
 # immersive display's spectrum observer read while it publishes; Pivlo64's
-# editor (frames on their own thread beside ticks, links and renames).
-step "ThreadSanitizer: GL frames, editor, processor base threading, spectral maths, AAX wrapper, Pivlo64's editor"
+# editor (frames on their own thread beside ticks, links and renames);
+# Brixel64's editor (its screens, selector and votes beside the hub's link).
+step "ThreadSanitizer: GL frames, editor, processor base threading, spectral maths, AAX wrapper, both editors"
 cmake --build --preset tsan -j "$jobs" --target zu_gui_ogl_tests zu_gui_widget_ogl_tests zu_gui_widget_input_tests \
     zu_editor_tests zu_editor_menu_tests zu_processor_threading_tests zu_spectral_tests zu_aax_wrapper_tests zu_aax_bundle_tests \
-    zu_observer_tests vorn_pivlo_editor_tests
+    zu_observer_tests vorn_pivlo_editor_tests brixel_editor_tests
 ctest --preset tsan-gui -j "$jobs"
 ctest --preset tsan -j "$jobs" -R "^threading\.ZuJuceProcessorBase.*Thread|$aax_wrapper_tests"
 ctest --preset tsan -j "$jobs" -R "$spectral_tests"
@@ -81,10 +82,11 @@ ctest --preset tsan -j "$jobs" -R '^ZuJuceObserverComplexSpectrumTest\.'
 # AddressSanitizer and UndefinedBehaviorSanitizer, one build (the fuzz preset)
 # for the suites and the fuzzers: folder listings with a file name JUCE's own
 # listing overflows its buffer on, the AAX library against hostile host data,
-# the grid's ownership and typed numbers (UBSan), the colour palette against
-# every automation value, the menu's pages and rows (an editor destroyed with a
-# sub-page open), Pivlo64's editor (opened and closed while audio feeds its
-# meters), the spectral maths' rings and frames, the committed corpora.
+# the grid's ownership and typed numbers (UBSan), the colour palette
+# against every automation value, the menu's pages and rows (an editor
+# destroyed with a sub-page open), Pivlo64's editor (opened and closed while
+# audio feeds its meters), the spectral maths' rings and frames, the
+# committed corpora.
 step "AddressSanitizer: folder listings, presets, platform, AAX, menu, Pivlo64's editor, spectral maths, fuzz corpora"
 fuzz_targets=(zu_fuzz_state_blob zu_fuzz_preset_file zu_fuzz_aax_chunk zu_fuzz_version_answer)
 cmake --preset fuzz

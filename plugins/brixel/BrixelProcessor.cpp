@@ -1,4 +1,5 @@
 #include "BrixelProcessor.h"
+#include "BrixelEditor.h"
 #include "BrixelProductInfo.h"
 
 #include <core/layouts/ChannelLayout.h>
@@ -511,6 +512,12 @@ void BrixelProcessor::handlePeerEnded()
 }
 
 //==============================================================================
+juce::AudioProcessorEditor* BrixelProcessor::createProductEditor()
+{
+    return new BrixelEditor (*this);
+}
+
+//==============================================================================
 // Parameter changes, the blind test
 
 void BrixelProcessor::selectSource (bool playB)
@@ -582,6 +589,8 @@ void BrixelProcessor::onParameterChanged (int id)
             return;
 
         case BrixelParam::endTest:
+            if (record.value == 0.0f)
+                m_screen = Screen::normal;
             m_totalVotes = 0;
             m_votesA = 0;
             m_votesB = 0;
@@ -604,7 +613,15 @@ void BrixelProcessor::onParameterChanged (int id)
         case BrixelParam::resume:
             // A test (or its next round) starts from a fresh random assignment.
             if (isRelease (record))
+            {
+                m_screen = Screen::test;
                 drawAssignment();
+            }
+            break;
+
+        case BrixelParam::reveal:
+            if (isRelease (record))
+                m_screen = Screen::reveal;
             break;
 
         default:

@@ -62,8 +62,8 @@ public:
     void reset() override;
 
     // No editor yet.
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
+    /** A new BrixelEditor (the base's createEditor marks every value for it and starts its timer). */
+    juce::AudioProcessorEditor* createProductEditor() override;
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
@@ -159,6 +159,18 @@ public:
     int getVotesA() const noexcept { return m_votesA.load(); }
     int getVotesB() const noexcept { return m_votesB.load(); }
 
+    /** Which screen the editor shows: the test's state, kept here so that a
+        reopened editor comes back to it (the normal screen would give the
+        blind test away). Follows the releases of Test, Resume and Reveal and
+        EndTest's return to 0 (any thread). */
+    enum class Screen
+    {
+        normal,
+        test,
+        reveal
+    };
+    Screen getScreen() const noexcept { return m_screen.load(); }
+
     /** The hub id of the linked Pivlo64 instance, -1 while unlinked (any thread). */
     int getLinkedId() const noexcept { return m_linkedId.load(); }
 
@@ -238,6 +250,7 @@ private:
     std::atomic<int> m_totalVotes { 0 };
     std::atomic<int> m_votesA { 0 };
     std::atomic<int> m_votesB { 0 };
+    std::atomic<Screen> m_screen { Screen::normal };
 
     juce::String m_aName;
     bool m_aNameChanged = false;

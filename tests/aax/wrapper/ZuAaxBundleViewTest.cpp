@@ -80,10 +80,10 @@ TEST_P (ZuAaxBundleViewTest, ViewAttachesToTheHostsWindowAndDetaches)
 
     zu::aax::ViewSize size { -1.0f, -1.0f };
     EXPECT_EQ (gui->GetViewSize (&size), AAX_SUCCESS);
-    // Pivlo64's editor is its background's size; Brixel64 has no editor yet: an empty view.
-    const bool hasEditor = std::string (GetParam().name) == "Pivlo64";
-    EXPECT_EQ (size.width, hasEditor ? 450.0f : 0.0f);
-    EXPECT_EQ (size.height, hasEditor ? 117.0f : 0.0f);
+    // Each product's editor: Pivlo64's is its background's size, Brixel64's 535 x 267.
+    const bool pivlo = std::string (GetParam().name) == "Pivlo64";
+    EXPECT_EQ (size.width, pivlo ? 450.0f : 535.0f);
+    EXPECT_EQ (size.height, pivlo ? 117.0f : 267.0f);
 
     host().viewContainer().m_window = window.handle();
     EXPECT_EQ (gui->SetViewContainer (host().viewContainer().unknown()), AAX_SUCCESS);

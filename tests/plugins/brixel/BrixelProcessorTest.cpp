@@ -35,8 +35,7 @@ TEST_F (BrixelProcessorTest, IdentityAndFixedAnswers)
 {
     EXPECT_EQ (processor->getName(), "Tovian Brixel");
     EXPECT_EQ (processor->getTailLengthSeconds(), 0.0);
-    EXPECT_FALSE (processor->hasEditor());
-    EXPECT_EQ (processor->createEditor(), nullptr);
+    EXPECT_TRUE (processor->hasEditor()); // the editor itself: BrixelEditorTest
     EXPECT_EQ (processor->getParamMapVersion(), 1);
     EXPECT_EQ (processor->getPersistentParamMapVersion(), 1);
     EXPECT_FALSE (processor->usesPresetFiles());

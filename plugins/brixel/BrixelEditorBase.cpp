@@ -1,0 +1,8 @@
+#include "BrixelEditorBase.h"
+
+BrixelEditorBase::BrixelEditorBase (ZuJuceProcessorBase& processor)
+    : ZuJuceEditorBase (processor)
+{
+}
+
+BrixelEditorBase::~BrixelEditorBase() = default;

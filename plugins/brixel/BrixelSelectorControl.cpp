@@ -1,0 +1,4 @@
+#include "BrixelSelectorControl.h"
+
+BrixelSelectorControl::BrixelSelectorControl() = default;
+BrixelSelectorControl::~BrixelSelectorControl() = default;
