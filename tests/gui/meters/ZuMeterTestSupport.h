@@ -84,7 +84,7 @@ inline std::vector<DrawnRect> frameRects (ZuOglRecordingRig& rig)
     return drawnRects (rig.gl.takeCalls());
 }
 
-/** The first plug-in's meter (Part 4.104): vertical, 0 to -40 dB in two
+/** Pivlo64's meter: vertical, 0 to -40 dB in two
     steps of 20, gap 1, hold A hidden, first zone 0xFF019A01, hold A at
     13.333 dB/s after 2 s; its observer's own fall switched off by the owner. */
 inline void configureAsPivloMeter (ZuJuceDynamicDisplayLevelMeter& meter)
@@ -99,7 +99,7 @@ inline void configureAsPivloMeter (ZuJuceDynamicDisplayLevelMeter& meter)
     meter.setHoldBallistics (ZuJuceDynamicDisplayLevelMeter::holdA, 40.0f / 3.0f, 2.0f);
 }
 
-/** Brixel64's meters (Part 5.104): 0 to -20 dB in 0.5 dB segments, gap 1,
+/** Brixel64's meters: 0 to -20 dB in 0.5 dB segments, gap 1,
     hold A shown (13.333 dB/s after 2 s), grey to -9 dB, yellow to -3, red to 0. */
 inline void configureAsBrixelMeter (ZuJuceDynamicDisplayLevelMeter& meter)
 {
@@ -118,7 +118,7 @@ inline void configureAsBrixelMeter (ZuJuceDynamicDisplayLevelMeter& meter)
     }
 }
 
-/** Pivlo64's bars for a channel count (Part 4.104): bounds of bar i in a 450-pixel editor. */
+/** Pivlo64's bars for a channel count: bounds of bar i in a 450-pixel editor. */
 inline juce::Rectangle<int> pivloBarBounds (int numChannels, int i, int editorWidth = 450)
 {
     const int n = juce::jmax (numChannels, 8);
