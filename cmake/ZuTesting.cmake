@@ -1,7 +1,8 @@
 # zu_add_test_suite: one GoogleTest executable, registered test by test.
 #
 #   zu_add_test_suite(<name> SOURCES a.cpp b.cpp LIBS zu::core [LABELS gui] [PLAIN | GUI]
-#                     [DEFINITIONS ...] [PREFIX <text>] [TIMEOUT <seconds>] [RESOURCE_LOCK <name>])
+#                     [DEFINITIONS ...] [PREFIX <text>] [TIMEOUT <seconds>] [RESOURCE_LOCK <name>]
+#                     [RUN_SERIAL])
 #
 # PLAIN suites use the main without JUCE (platform code); GUI suites the main
 # that prepares Xlib for windows (run them under xvfb-run -a). Every suite runs in
@@ -9,13 +10,15 @@
 # ctest names, for one source built into several programs. Each test may run
 # 120 s (a hung test fails instead of holding CI); stress and end-to-end
 # suites name a longer TIMEOUT. Tests holding the same RESOURCE_LOCK never run
-# at once (real input: one keyboard focus).
+# at once (real input: one keyboard focus). RUN_SERIAL suites run with no other
+# test beside them: their clicks and screen grabs go through the X server, where
+# any other suite's window could take them.
 
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
 function(zu_add_test_suite name)
-    cmake_parse_arguments(ARG "PLAIN;GUI" "PREFIX;TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;LABELS;DEFINITIONS" ${ARGN})
+    cmake_parse_arguments(ARG "PLAIN;GUI;RUN_SERIAL" "PREFIX;TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;LABELS;DEFINITIONS" ${ARGN})
 
     add_executable(${name} ${ARG_SOURCES})
     if(ARG_PLAIN)
@@ -41,6 +44,9 @@ function(zu_add_test_suite name)
     set(lock)
     if(ARG_RESOURCE_LOCK)
         set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+    endif()
+    if(ARG_RUN_SERIAL)
+        list(APPEND lock RUN_SERIAL TRUE)
     endif()
 
     gtest_discover_tests(${name}
