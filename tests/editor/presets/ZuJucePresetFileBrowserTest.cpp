@@ -368,3 +368,20 @@ TEST_F (ZuJucePresetFileBrowserTest, BrowseOpensTheFolderWithTheDesktopsApplicat
     EXPECT_EQ (launched[1], root.getChildFile ("A&2FB").getFullPathName().toStdString()) << "a preset's Browse opens its folder";
     EXPECT_EQ (browser.getDialogMode(), Browser::noDialog);
 }
+
+TEST_F (ZuJucePresetFileBrowserTest, SetCurrentAsDefaultSitsUnderPlusAndWritesTheDefaultPreset)
+{
+    trigger.getSettings().showSetDefault = true;
+    ASSERT_TRUE (createPresetFolder (&processor(), "User"));
+    auto& browser = open();
+    EXPECT_EQ (browser.getSetDefaultRect(), browser.getPlusRect().translated (0, browser.getRowHeight()));
+
+    processor().setParam (gainId, 0.4f, true);
+    clickRect (browser, browser.getSetDefaultRect());
+    ZuJucePreset defaultPreset (&processor(), {}, "Default");
+    EXPECT_TRUE (defaultPreset.fileExists());
+    EXPECT_EQ (processor().getPresetName(), "Default");
+    EXPECT_EQ (browser.getStatusCode(), Browser::defaultChanged);
+    EXPECT_EQ (browser.getStatusLine().getText(), "") << "the restart notice is for Pro Tools only";
+    EXPECT_TRUE (trigger.isPopupOpen());
+}
