@@ -43,4 +43,9 @@ inline bool isNear (juce::Colour c, juce::uint32 rgb, int tolerance)
            && std::abs (c.getGreen() - expected.getGreen()) <= tolerance
            && std::abs (c.getBlue() - expected.getBlue()) <= tolerance;
 }
+/** A colour drawn with its alpha over an opaque one, as GL's usual blend leaves it. */
+inline juce::Colour blendOver (juce::Colour top, juce::Colour under)
+{
+    return under.interpolatedWith (top.withAlpha (1.0f), top.getFloatAlpha());
+}
 } // namespace zu::test

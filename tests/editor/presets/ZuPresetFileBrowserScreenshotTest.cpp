@@ -4,6 +4,7 @@
 #include "ZuControlTestSupport.h"
 #include "ZuGalleryEditor.h"
 #include "ZuGalleryFileBrowserPage.h"
+#include "ZuPictureProbes.h"
 
 #include <core/presets/ZuPresetFolders.h>
 
@@ -15,26 +16,19 @@ namespace
 {
 using Browser = ZuJucePresetFileBrowser;
 
+constexpr int tolerance = 3;
+
 ::testing::AssertionResult near (juce::Colour actual, juce::Colour expected)
 {
-    if (std::abs (actual.getRed() - expected.getRed()) <= 3 && std::abs (actual.getGreen() - expected.getGreen()) <= 3 && std::abs (actual.getBlue() - expected.getBlue()) <= 3)
+    if (isNear (actual, expected.getARGB(), tolerance))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << actual.toDisplayString (false) << " is not " << expected.toDisplayString (false);
-}
-
-juce::Colour over (juce::Colour top, juce::Colour under)
-{
-    return under.interpolatedWith (top.withAlpha (1.0f), top.getFloatAlpha());
 }
 
 /** Whether any pixel of the area differs from the colour (text was drawn there). */
 bool hasInk (const juce::Image& picture, juce::Rectangle<int> area, juce::Colour plain)
 {
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (! near (picture.getPixelAt (x, y), plain))
-                return true;
-    return false;
+    return findPixel (picture, area, [plain] (juce::Colour c) { return ! isNear (c, plain.getARGB(), tolerance); }).has_value();
 }
 
 bool savePreset (ZuTestProcessor& processor, const juce::String& folder, const juce::String& name)
@@ -84,7 +78,7 @@ TEST (ZuPresetFileBrowserScreenshotTest, TheBrowserWithItsMarksAndAnItemMenu)
     // The panel's own colour, right of the lists, above the status line.
     const auto panel = pixel ({ browser->getWidth() - 8, browser->getHeight() / 2 });
     const auto highlight = juce::Colour (browser->getHighlightColour());
-    const auto marked = over (highlight.darker (0.4f), panel);
+    const auto marked = blendOver (highlight.darker (0.4f), panel);
 
     // The selected folder and the current preset ("Bass Init", row 1) in the
     // darkened highlight, the hovered row in the highlight.
@@ -92,7 +86,7 @@ TEST (ZuPresetFileBrowserScreenshotTest, TheBrowserWithItsMarksAndAnItemMenu)
     EXPECT_TRUE (near (pixel (browser->getFolderRowRect (1).getTopRight().translated (-20, 1)), panel)) << "another folder";
     EXPECT_TRUE (near (pixel (browser->getPresetRowRect (1).getTopRight().translated (-5, 1)), marked)) << "current preset";
     EXPECT_TRUE (near (pixel (browser->getPresetRowRect (0).getTopRight().translated (-5, 1)), panel)) << "another preset";
-    EXPECT_TRUE (near (pixel (hoveredRow.getTopLeft().translated (1, 1)), over (highlight, panel))) << "hovered preset";
+    EXPECT_TRUE (near (pixel (hoveredRow.getTopLeft().translated (1, 1)), blendOver (highlight, panel))) << "hovered preset";
 
     // Names, "+", "Save", "Close" and the name box text are drawn.
     EXPECT_TRUE (hasInk (picture, browser->getPlusRect().translated (toEditor ({}).x, toEditor ({}).y), panel));
@@ -108,7 +102,7 @@ TEST (ZuPresetFileBrowserScreenshotTest, TheBrowserWithItsMarksAndAnItemMenu)
     picture = window.settleAndCapture ("preset-file-browser-item-menu");
     ASSERT_TRUE (picture.isValid());
 
-    EXPECT_TRUE (near (pixel (rename.getTopLeft().translated (1, 1)), over (highlight, panel))) << "hovered dialog button";
+    EXPECT_TRUE (near (pixel (rename.getTopLeft().translated (1, 1)), blendOver (highlight, panel))) << "hovered dialog button";
     EXPECT_TRUE (near (pixel (browser->getDialogButtonRect (0).getTopLeft().translated (1, 1)), panel)) << "another button";
     EXPECT_TRUE (hasInk (picture, browser->getDialogButtonRect (5).translated (toEditor ({}).x, toEditor ({}).y), panel)) << "Cancel";
     EXPECT_FALSE (hasInk (picture, browser->getFolderRowRect (0).translated (toEditor ({}).x, toEditor ({}).y), panel)) << "no list under a dialog";
