@@ -385,3 +385,27 @@ TEST_F (ZuJucePresetFileBrowserTest, SetCurrentAsDefaultSitsUnderPlusAndWritesTh
     EXPECT_EQ (browser.getStatusLine().getText(), "") << "the restart notice is for Pro Tools only";
     EXPECT_TRUE (trigger.isPopupOpen());
 }
+
+TEST_F (ZuJucePresetFileBrowserTest, APickLoadsOnlyTheFileListedAndADisabledFolderStaysUnselected)
+{
+    ASSERT_TRUE (savePreset ("User", "Bsse", 0.1f));
+    const auto handMade = getUserPresetFolder (nullptr).getChildFile ("User").getChildFile (juce::String::fromUTF8 ("B\xc3\xa4sse.zup"));
+    ASSERT_TRUE (ZuJucePreset (&processor(), "User", "Bsse").getFile().copyFileTo (handMade));
+    processor().setParam (gainId, 0.6f, true);
+    auto& browser = open();
+    ASSERT_EQ (presets (browser), juce::String::fromUTF8 ("Bsse, B\xc3\xa4sse"));
+
+    // "Bässe" would read "Bsse.zup": refused, the settings stay.
+    clickRect (browser, browser.getPresetRowRect (1));
+    EXPECT_FLOAT_EQ (gain(), 0.6f);
+    EXPECT_EQ (browser.getStatusCode(), Browser::actionRefused);
+    EXPECT_TRUE (browser.getStatusLine().getText().startsWith ("Error: "));
+    clickRect (browser, browser.getPresetRowRect (0));
+    EXPECT_FLOAT_EQ (gain(), 0.1f);
+
+    getFactoryPresetFolders().add ({ "Locked", false });
+    browser.refreshLists();
+    ASSERT_EQ (browser.getFolderNames(), juce::StringArray ({ "Locked", "User" }));
+    clickRect (browser, browser.getFolderRowRect (0));
+    EXPECT_EQ (browser.getSelectedName(), "User");
+}

@@ -48,6 +48,17 @@ bool isDisabledFactoryFolder (const juce::String& folderName)
             return ! folder.enabled;
     return false;
 }
+
+constexpr int userFolder = 0;
+constexpr int factoryFolder = 1;
+constexpr int disabledFactoryFolder = 2;
+
+int folderKindOf (const juce::String& folderName)
+{
+    if (! isFactoryName (folderName))
+        return userFolder;
+    return isDisabledFactoryFolder (folderName) ? disabledFactoryFolder : factoryFolder;
+}
 } // namespace
 
 //==============================================================================
@@ -144,9 +155,15 @@ void ZuJucePresetFileBrowser::refreshLists()
     const auto selectedName = juce::isPositiveAndBelow (selected, folders.size()) ? folders[selected] : juce::String();
     auto presets = listPresetFiles (processor, selectedName);
 
+    // Frames draw factory folders their own way without reading the registry.
+    juce::Array<int> kinds;
+    for (const auto& folder : folders)
+        kinds.add (folderKindOf (folder));
+
     {
         const ScopedRenderLock lock (*this);
         m_folderNames.swapWith (folders);
+        m_folderKinds.swapWith (kinds);
         m_presetNames.swapWith (presets);
         m_selectedFolder = selected;
         m_programCount = m_visibleCount = m_presetNames.size();
@@ -501,16 +518,12 @@ bool ZuJucePresetFileBrowser::activateHovered()
 
 void ZuJucePresetFileBrowser::activateFolderRow (int index)
 {
-    const int previous = m_selectedFolder;
-    m_selectedFolder = index;
-    if (isDisabledFactoryFolder (getSelectedName()))
-    {
-        m_selectedFolder = previous;
+    if (! juce::isPositiveAndBelow (index, m_folderNames.size()) || isDisabledFactoryFolder (m_folderNames[index]))
         return;
-    }
 
     {
         const ScopedRenderLock lock (*this);
+        m_selectedFolder = index;
         m_page = 0;
     }
     refreshLists();
@@ -601,7 +614,10 @@ void ZuJucePresetFileBrowser::performDialogAction()
                 result = renameListedFolder (processor, target, text);
                 if (result.done && target == selected)
                     if (const int index = listPresetFolders (processor).indexOf (result.folderName); index >= 0)
+                    {
+                        const ScopedRenderLock lock (*this);
                         m_selectedFolder = index;
+                    }
             }
             else
             {
@@ -699,6 +715,18 @@ void ZuJucePresetFileBrowser::selectPreset (int index)
 
     const auto folder = getSelectedName();
     const auto name = m_presetNames[index];
+
+    // A listed name whose file is another ("Bässe" is read from "Bsse.zup")
+    // would load that other preset: only the file listed under the name loads.
+    m_workPreset->setPath (processor, folder, name);
+    const auto file = m_workPreset->getFile();
+    if (! m_workPreset->fileExists() || unescapePresetName (file.getFileNameWithoutExtension()) != name
+        || (folder.isNotEmpty() && unescapePresetName (file.getParentDirectory().getFileName()) != folder))
+    {
+        showStatus (actionRefused, "Error: " + name.substring (0, 40).quoted() + " does not match its name on disk; rename it there");
+        return;
+    }
+
     auto originFolder = processor->getPresetFolderName();
     auto originName = processor->getPresetName();
     if (originFolder.isEmpty() || originName.isEmpty())
@@ -936,9 +964,9 @@ void ZuJucePresetFileBrowser::paintGL (juce::uint32)
             fillRect (area, juce::Colour (m_highlightColour).darker (0.4f).getARGB());
         }
 
-        if (isFactoryName (name))
+        if (const int kind = m_folderKinds[index]; kind != userFolder)
         {
-            const bool disabled = isDisabledFactoryFolder (name);
+            const bool disabled = kind == disabledFactoryFolder;
             const auto colour = disabled ? juce::Colour (factoryFolderColour).darker (0.4f).getARGB() : factoryFolderColour;
             drawLabelGL (name, area, hoverFirstFolder + index, leftJustified, colour, ! disabled);
         }

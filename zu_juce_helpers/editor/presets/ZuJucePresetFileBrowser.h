@@ -188,6 +188,9 @@ private:
     int m_selectedFolder = 0;
     juce::StringArray m_folderNames;
     juce::StringArray m_presetNames;
+
+    // Per folder, for frames: 0 a user folder, 1 a factory folder, 2 a disabled one.
+    juce::Array<int> m_folderKinds;
     ZuJuceTextEdit m_nameBox { "m_textEditPresetFileBrowserName" };
     ZuJuceTextEdit m_dialogTextBox { "m_textEditPresetFileBrowserDialog" };
     std::atomic<bool> m_menuPending { false };
