@@ -408,4 +408,14 @@ TEST_F (ZuJucePresetFileBrowserTest, APickLoadsOnlyTheFileListedAndADisabledFold
     ASSERT_EQ (browser.getFolderNames(), juce::StringArray ({ "Locked", "User" }));
     clickRect (browser, browser.getFolderRowRect (0));
     EXPECT_EQ (browser.getSelectedName(), "User");
+
+    // An enabled factory folder can be selected but not saved into.
+    getFactoryPresetFolders().add ({ "Factory", true });
+    browser.refreshLists();
+    clickRect (browser, browser.getFolderRowRect (1));
+    ASSERT_EQ (browser.getSelectedName(), "Factory");
+    setProgramName ("Mine");
+    clickRect (browser, browser.getSaveRect());
+    EXPECT_EQ (browser.getStatusCode(), Browser::actionRefused);
+    EXPECT_FALSE (ZuJucePreset (&processor(), "Factory", "Mine").fileExists());
 }

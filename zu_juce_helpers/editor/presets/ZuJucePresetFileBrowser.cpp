@@ -442,6 +442,14 @@ void ZuJucePresetFileBrowser::updateHover (juce::Point<int> position)
     m_menuPending = m_moreRect.contains (position);
 }
 
+void ZuJucePresetFileBrowser::mouseExit (const juce::MouseEvent& event)
+{
+    ZuJucePresetBrowser::mouseExit (event);
+    const ScopedRenderLock lock (*this);
+    m_moreRect = {};
+    m_menuPending = false;
+}
+
 //==============================================================================
 bool ZuJucePresetFileBrowser::activateHovered()
 {
@@ -674,6 +682,13 @@ void ZuJucePresetFileBrowser::saveSequence()
         return;
     }
 
+    // Factory folders belong to the installation.
+    if (! isSelectedFolderEditable())
+    {
+        showStatus (actionRefused, "Error: the factory folder " + getSelectedName().substring (0, 40).quoted() + " cannot be changed");
+        return;
+    }
+
     m_workPreset->setPath (processor, getSelectedName(), name);
     if (m_workPreset->fileExists())
         setDialogMode (confirmOverwrite, false);
@@ -836,7 +851,13 @@ void ZuJucePresetFileBrowser::setDialogMode (int mode, bool showTextBox)
         m_dialogTextBox.setText ({});
     }
 
-    m_dialogMode = mode;
+    {
+        // A "..." from before the dialog would still be drawn and taken.
+        const ScopedRenderLock lock (*this);
+        m_moreRect = {};
+        m_menuPending = false;
+        m_dialogMode = mode;
+    }
     layoutDialog();
 }
 

@@ -150,6 +150,7 @@ public:
 
     void paintGL (juce::uint32 elapsedMs) override;
     void resized() override;
+    void mouseExit (const juce::MouseEvent& event) override;
     juce::String getTypeName() const override { return "ZuJucePresetFileBrowser"; }
 
     //==============================================================================
