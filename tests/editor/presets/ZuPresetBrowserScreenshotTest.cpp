@@ -1,0 +1,127 @@
+// The program browser in its popup as drawn on a real context (Mesa under
+// Xvfb), on both of its pages; the pictures are saved under <build>/screenshots.
+
+#include "ZuControlTestSupport.h"
+#include "ZuOglHarness.h"
+#include "ZuPresetBrowserTestSupport.h"
+
+#include <editor/presets/ZuJucePresetBrowserTriggerButton.h>
+
+#include <gtest/gtest.h>
+
+using namespace zu::test;
+
+namespace
+{
+constexpr juce::uint32 backdropColour = 0xFF30A030;
+
+/** A fill under everything, so the blends have something to show over. */
+struct Backdrop : ZuOglChildComponent
+{
+    Backdrop() : ZuOglChildComponent ("backdrop") {}
+    void paintGL (juce::uint32) override { fillRect (getLocalBounds(), backdropColour); }
+};
+
+::testing::AssertionResult near (juce::Colour actual, juce::Colour expected)
+{
+    if (std::abs (actual.getRed() - expected.getRed()) <= 3 && std::abs (actual.getGreen() - expected.getGreen()) <= 3 && std::abs (actual.getBlue() - expected.getBlue()) <= 3)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actual.toDisplayString (false) << " is not " << expected.toDisplayString (false);
+}
+
+juce::Colour over (juce::uint32 top, juce::Colour under)
+{
+    const juce::Colour c (top);
+    return under.interpolatedWith (c.withAlpha (1.0f), c.getFloatAlpha());
+}
+
+/** Pixels of light text ink in an area of the picture. */
+int inkIn (const juce::Image& picture, juce::Rectangle<int> area)
+{
+    int ink = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            ink += picture.getPixelAt (x, y).getBrightness() > 0.6f ? 1 : 0;
+    return ink;
+}
+} // namespace
+
+TEST (ZuPresetBrowserScreenshotTest, FortySixProgramsOverTwoPagesWithAHoveredRow)
+{
+    ASSERT_TRUE (ZuOglHarness::hasDisplay()) << "needs an X display: run under xvfb-run -a";
+
+    Backdrop backdrop;
+    ZuJucePresetBrowserTriggerButton trigger;
+    auto harness = std::make_unique<ZuOglHarness> (360, 260);
+    nameUserPrograms (harness->getProcessor());
+    harness->addChild (backdrop, { 0, 0, 360, 260 });
+    harness->addChild (trigger, { 5, 5, 20, 20 });
+    trigger.openPopup();
+
+    auto* browser = trigger.getBrowser();
+    ASSERT_NE (browser, nullptr);
+    ASSERT_EQ (browser->getBounds(), juce::Rectangle<int> (30, 30, 300, 200));
+    ASSERT_EQ (browser->getPageCount(), 2);
+    const int perPage = browser->getColumns() * browser->getRowsPerColumn();
+    ASSERT_EQ (browser->getRowsPerColumn(), 8);
+
+    const auto move = [&] (juce::Point<int> p) { browser->mouseMove (mouseEventAt (*browser, p.toFloat())); };
+    const auto rowArea = [&] (int row) {
+        const int onPage = row % perPage;
+        return juce::Rectangle<int> (20 + (onPage / 8) * browser->getColumnWidth(), 25 + (onPage % 8) * 17, browser->getColumnWidth(), 14).translated (30, 30);
+    };
+
+    ASSERT_TRUE (harness->startRendering());
+    move (rowPoint (*browser, 9));
+    ASSERT_TRUE (harness->waitForFrames (3));
+    const auto first = harness->capture ("preset-browser-page-1");
+    ASSERT_TRUE (first.isValid());
+
+    // Next, then hover the last program.
+    const auto next = browser->getNextRect().getCentre();
+    move (next);
+    browser->mouseDown (mouseEventAt (*browser, next.toFloat()));
+    browser->mouseUp (mouseEventAt (*browser, next.toFloat()));
+    ASSERT_EQ (browser->getPage(), 1);
+    move (rowPoint (*browser, 45));
+    ASSERT_TRUE (harness->waitForFrames (3));
+    const auto second = harness->capture ("preset-browser-page-2");
+    harness.reset();
+    ASSERT_TRUE (second.isValid());
+
+    const auto green = juce::Colour (backdropColour);
+    const auto dimmed = over (0x80000000, green);
+    const auto panel = over (0xF0404040, dimmed);
+    const auto hovered = over (ZuJucePresetBrowser::defaultHighlightColour, panel);
+
+    for (const auto* picture : { &first, &second })
+    {
+        EXPECT_TRUE (near (picture->getPixelAt (10, 250), dimmed)) << "the dimmed editor";
+        EXPECT_TRUE (near (picture->getPixelAt (33, 33), panel)) << "the panel's margin";
+    }
+
+    // Page 1: rows 0 .. perPage - 1, row 9 highlighted, Next but no Previous.
+    const auto row9 = rowArea (9);
+    EXPECT_TRUE (near (first.getPixelAt (row9.getRight() - 2, row9.getY() + 1), hovered)) << "the hovered row, beyond its text";
+    EXPECT_TRUE (near (first.getPixelAt (rowArea (10).getRight() - 2, rowArea (10).getY() + 1), panel)) << "the row below is not";
+    for (const int row : { 0, 7, 8, perPage - 1 })
+        EXPECT_GT (inkIn (first, rowArea (row)), 10) << "text of row " << row;
+    const auto nextLabel = browser->getNextRect().translated (30, 30);
+    const auto previousLabel = browser->getPreviousRect().translated (30, 30);
+    EXPECT_GT (inkIn (first, nextLabel), 5) << "Next";
+    EXPECT_EQ (inkIn (first, previousLabel), 0) << "no Previous on the first page";
+
+    // Page 2: the rest, the last one hovered, Previous but no Next, empty lines after it.
+    const auto last = rowArea (45);
+    EXPECT_TRUE (near (second.getPixelAt (last.getRight() - 2, last.getY() + 1), hovered));
+    EXPECT_GT (inkIn (second, rowArea (perPage)), 10) << "the page's first row";
+    EXPECT_GT (inkIn (second, last), 10);
+    EXPECT_EQ (inkIn (second, last.translated (0, 17)), 0) << "nothing after the last program";
+    EXPECT_GT (inkIn (second, previousLabel), 5) << "Previous";
+    EXPECT_EQ (inkIn (second, nextLabel), 0) << "no Next on the last page";
+    EXPECT_GT (inkIn (second, browser->getCloseRect().translated (30, 30)), 5) << "Close";
+
+    // The browser's own Close label is the only one: the popup's button is not shown under it.
+    const auto belowClose = browser->getCloseRect().translated (30, 30 + browser->getCloseRect().getHeight());
+    EXPECT_TRUE (near (first.getPixelAt (belowClose.getX() + 1, belowClose.getY() + 2), panel));
+}
