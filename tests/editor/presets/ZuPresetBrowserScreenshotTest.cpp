@@ -1,11 +1,10 @@
-// The program browser in its popup as drawn on a real context (Mesa under
-// Xvfb), on both of its pages; the pictures are saved under <build>/screenshots.
+// The program browser, opened from its trigger on the gallery's page, as drawn
+// on a real context (Mesa under Xvfb), on both of its pages; the pictures
+// are saved under <build>/screenshots.
 
-#include "ZuControlTestSupport.h"
-#include "ZuOglHarness.h"
+#include "ZuGalleryEditor.h"
+#include "ZuGalleryProgramBrowserPage.h"
 #include "ZuPresetBrowserTestSupport.h"
-
-#include <editor/presets/ZuJucePresetBrowserTriggerButton.h>
 
 #include <gtest/gtest.h>
 
@@ -13,15 +12,6 @@ using namespace zu::test;
 
 namespace
 {
-constexpr juce::uint32 backdropColour = 0xFF30A030;
-
-/** A fill under everything, so the blends have something to show over. */
-struct Backdrop : ZuOglChildComponent
-{
-    Backdrop() : ZuOglChildComponent ("backdrop") {}
-    void paintGL (juce::uint32) override { fillRect (getLocalBounds(), backdropColour); }
-};
-
 ::testing::AssertionResult near (juce::Colour actual, juce::Colour expected)
 {
     if (std::abs (actual.getRed() - expected.getRed()) <= 3 && std::abs (actual.getGreen() - expected.getGreen()) <= 3 && std::abs (actual.getBlue() - expected.getBlue()) <= 3)
@@ -50,47 +40,43 @@ TEST (ZuPresetBrowserScreenshotTest, FortySixProgramsOverTwoPagesWithAHoveredRow
 {
     ASSERT_TRUE (ZuOglHarness::hasDisplay()) << "needs an X display: run under xvfb-run -a";
 
-    Backdrop backdrop;
-    ZuJucePresetBrowserTriggerButton trigger;
-    auto harness = std::make_unique<ZuOglHarness> (360, 260);
-    nameUserPrograms (harness->getProcessor());
-    harness->addChild (backdrop, { 0, 0, 360, 260 });
-    harness->addChild (trigger, { 5, 5, 20, 20 });
-    trigger.openPopup();
+    auto window = std::make_unique<ZuGalleryWindow> (360, 260);
+    auto& gallery = window->getGallery();
+    auto& page = gallery.addPage (std::make_unique<ZuGalleryProgramBrowserPage>());
+    ASSERT_TRUE (gallery.showPage (ZuGalleryProgramBrowserPage::pageName));
+    nameUserPrograms (window->getProcessor());
 
+    // Opened by a press on the trigger, through the editor's hit test.
+    auto& trigger = page.getTrigger();
+    ASSERT_EQ (window->clickAt (trigger.getBounds().getCentre()), &trigger);
     auto* browser = trigger.getBrowser();
     ASSERT_NE (browser, nullptr);
+    ASSERT_TRUE (trigger.isPopupOpen());
     ASSERT_EQ (browser->getBounds(), juce::Rectangle<int> (30, 30, 300, 200));
     ASSERT_EQ (browser->getPageCount(), 2);
-    const int perPage = browser->getColumns() * browser->getRowsPerColumn();
     ASSERT_EQ (browser->getRowsPerColumn(), 8);
+    const int perPage = browser->getColumns() * browser->getRowsPerColumn();
 
-    const auto move = [&] (juce::Point<int> p) { browser->mouseMove (mouseEventAt (*browser, p.toFloat())); };
+    const auto origin = browser->getPosition();
     const auto rowArea = [&] (int row) {
         const int onPage = row % perPage;
-        return juce::Rectangle<int> (20 + (onPage / 8) * browser->getColumnWidth(), 25 + (onPage % 8) * 17, browser->getColumnWidth(), 14).translated (30, 30);
+        return juce::Rectangle<int> (20 + (onPage / 8) * browser->getColumnWidth(), 25 + (onPage % 8) * 17, browser->getColumnWidth(), 14) + origin;
     };
 
-    ASSERT_TRUE (harness->startRendering());
-    move (rowPoint (*browser, 9));
-    ASSERT_TRUE (harness->waitForFrames (3));
-    const auto first = harness->capture ("preset-browser-page-1");
+    EXPECT_EQ (window->moveTo (rowPoint (*browser, 9) + origin), browser);
+    const auto first = window->settleAndCapture ("preset-browser-page-1");
     ASSERT_TRUE (first.isValid());
 
     // Next, then hover the last program.
-    const auto next = browser->getNextRect().getCentre();
-    move (next);
-    browser->mouseDown (mouseEventAt (*browser, next.toFloat()));
-    browser->mouseUp (mouseEventAt (*browser, next.toFloat()));
+    EXPECT_EQ (window->clickAt (browser->getNextRect().getCentre() + origin), browser);
     ASSERT_EQ (browser->getPage(), 1);
-    move (rowPoint (*browser, 45));
-    ASSERT_TRUE (harness->waitForFrames (3));
-    const auto second = harness->capture ("preset-browser-page-2");
-    harness.reset();
+    ASSERT_TRUE (trigger.isPopupOpen()) << "paging keeps the popup open";
+    window->moveTo (rowPoint (*browser, 45) + origin);
+    const auto second = window->settleAndCapture ("preset-browser-page-2");
     ASSERT_TRUE (second.isValid());
 
-    const auto green = juce::Colour (backdropColour);
-    const auto dimmed = over (0x80000000, green);
+    const auto backdrop = juce::Colour (ZuGalleryPage::backdropColour);
+    const auto dimmed = over (0x80000000, backdrop);
     const auto panel = over (0xF0404040, dimmed);
     const auto hovered = over (ZuJucePresetBrowser::defaultHighlightColour, panel);
 
@@ -106,8 +92,8 @@ TEST (ZuPresetBrowserScreenshotTest, FortySixProgramsOverTwoPagesWithAHoveredRow
     EXPECT_TRUE (near (first.getPixelAt (rowArea (10).getRight() - 2, rowArea (10).getY() + 1), panel)) << "the row below is not";
     for (const int row : { 0, 7, 8, perPage - 1 })
         EXPECT_GT (inkIn (first, rowArea (row)), 10) << "text of row " << row;
-    const auto nextLabel = browser->getNextRect().translated (30, 30);
-    const auto previousLabel = browser->getPreviousRect().translated (30, 30);
+    const auto nextLabel = browser->getNextRect() + origin;
+    const auto previousLabel = browser->getPreviousRect() + origin;
     EXPECT_GT (inkIn (first, nextLabel), 5) << "Next";
     EXPECT_EQ (inkIn (first, previousLabel), 0) << "no Previous on the first page";
 
@@ -119,9 +105,16 @@ TEST (ZuPresetBrowserScreenshotTest, FortySixProgramsOverTwoPagesWithAHoveredRow
     EXPECT_EQ (inkIn (second, last.translated (0, 17)), 0) << "nothing after the last program";
     EXPECT_GT (inkIn (second, previousLabel), 5) << "Previous";
     EXPECT_EQ (inkIn (second, nextLabel), 0) << "no Next on the last page";
-    EXPECT_GT (inkIn (second, browser->getCloseRect().translated (30, 30)), 5) << "Close";
+    const auto close = browser->getCloseRect() + origin;
+    EXPECT_GT (inkIn (second, close), 5) << "Close";
 
     // The browser's own Close label is the only one: the popup's button is not shown under it.
-    const auto belowClose = browser->getCloseRect().translated (30, 30 + browser->getCloseRect().getHeight());
-    EXPECT_TRUE (near (first.getPixelAt (belowClose.getX() + 1, belowClose.getY() + 2), panel));
+    EXPECT_TRUE (near (first.getPixelAt (close.getX() + 1, close.getBottom() + 2), panel));
+
+    // A click on a row recalls it; Close closes the popup.
+    EXPECT_EQ (window->clickAt (rowPoint (*browser, 30) + origin), browser);
+    EXPECT_EQ (window->getProcessor().getCurrentProgram(), 30);
+    EXPECT_EQ (window->clickAt (close.getCentre()), browser);
+    EXPECT_FALSE (trigger.isPopupOpen());
+    EXPECT_FALSE (browser->isVisible());
 }
