@@ -1,5 +1,6 @@
 #include "ZuControlTestSupport.h"
 #include "ZuOglRecordingRig.h"
+#include "ZuPictureProbes.h"
 #include "ZuPresetBrowserTestSupport.h"
 #include "../ZuQuietOpenGLWarning.h"
 
@@ -517,6 +518,10 @@ TEST (ZuJucePresetBrowserTest, ASlotRecallIsUndoneInOneStep)
     EXPECT_EQ (log, (std::vector<std::string> { "listener value ZuJucePresetBrowsers" }));
     EXPECT_TRUE (p.isGuiRefreshNeeded());
 
+    // The second press of a double click: no step of its own.
+    t.press (rowPoint (*t.browser, 3), 2);
+    EXPECT_EQ (p.getCurrentProgram(), 3);
+
     ASSERT_TRUE (p.undo());
     EXPECT_EQ (p.getCurrentProgram(), 0);
     EXPECT_EQ (t.param (gainId), 0.2f) << "the earlier step is a step of its own";
@@ -604,6 +609,36 @@ TEST (ZuJucePresetBrowserTest, WithoutAnEditorNothingIsListedAndAClickAsksToClos
     juce::Graphics g (image);
     loose.paint (g);
     EXPECT_EQ (image.getPixelAt (150, 100).getAlpha(), 0) << "JUCE's paint draws nothing without a processor";
+}
+
+TEST (ZuJucePresetBrowserTest, JucePaintPlacesRowsAndLabelsAsTheGlPathDoes)
+{
+    BrowserOnRig t;
+    auto& b = *t.browser;
+    const auto hoveredArea = t.drawFrame()[9].first;
+    const auto highlight = juce::Colour (ZuJucePresetBrowser::defaultHighlightColour);
+
+    const auto painted = [&] {
+        juce::Image image (juce::Image::ARGB, 300, 200, true);
+        juce::Graphics g (image);
+        b.paint (g);
+        return image;
+    };
+    const auto isHighlight = [&] (juce::Colour c) { return std::abs (c.getAlpha() - highlight.getAlpha()) <= 1 && std::abs (c.getRed() - highlight.getRed()) <= 2; };
+
+    t.hoverAt (rowPoint (b, 9));
+    auto image = painted();
+    EXPECT_TRUE (isHighlight (image.getPixelAt (hoveredArea.getRight() - 2, hoveredArea.getY() + 1))) << "the hovered row";
+    EXPECT_EQ (image.getPixelAt (hoveredArea.getRight() - 2, hoveredArea.getBottom() + 2).getAlpha(), 0) << "the row below";
+    EXPECT_TRUE (findPixel (image, hoveredArea.withWidth (b.getNumberWidth() + 4), [] (juce::Colour c) { return c.getBrightness() > 0.6f; }).has_value()) << "the number's ink";
+
+    t.hoverAt (b.getCloseRect().getPosition());
+    image = painted();
+    EXPECT_TRUE (isHighlight (image.getPixelAt (b.getCloseRect().getX(), b.getCloseRect().getY()))) << "the hovered Close label";
+
+    b.setMode (1);
+    image = painted();
+    EXPECT_EQ (image.getPixelAt (150, 100), juce::Colour (ZuJucePresetBrowser::restartNoticeColour)) << "the restart notice";
 }
 
 TEST (ZuJucePresetBrowserTest, HighlightsTheRestartNoticeAndClose)

@@ -383,9 +383,16 @@ bool ZuJucePresetBrowser::activateHovered()
         if (! juce::isPositiveAndBelow (slot, ZuJuceProcessorBase::numProgramSlots))
             return false;
 
-        // Its own transaction: one undo takes back the recall and nothing before it.
-        processor->beginNewTransaction();
-        processor->performUndoable (new ZuJucePresetNavUndoableAction (processor, slot, processor->getCurrentProgram(), ZuJucePresetNavUndoableAction::storedTarget));
+        // The current slot holds the live values: going to it again changes
+        // nothing, and an undo step that does nothing (the second press of a
+        // double click) would only confuse.
+        const int current = processor->getCurrentProgram();
+        if (slot != current)
+        {
+            // Its own transaction: one undo takes back the recall and nothing before it.
+            processor->beginNewTransaction();
+            processor->performUndoable (new ZuJucePresetNavUndoableAction (processor, slot, current, ZuJucePresetNavUndoableAction::storedTarget));
+        }
         processor->setGuiRefreshNeeded (true);
     }
 
