@@ -22,6 +22,16 @@ using Point = juce::Point<int>;
 constexpr int gainId = 5; // "Audio Gain" of the test processor, default 0.5
 constexpr int thruId = 4; // "Audio Thru", default 0
 
+/** A press and release at a point, with the press's click count. */
+void pressAt (ZuJucePresetBrowser& browser, Point p, int clicks)
+{
+    const juce::Component::SafePointer<juce::Component> safe (&browser);
+    const auto event = mouseEventAt (browser, p.toFloat(), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), false, std::nullopt, clicks);
+    browser.mouseDown (event);
+    if (safe != nullptr)
+        browser.mouseUp (event);
+}
+
 /** A browser of the test processor's programs on a recording rig. */
 struct BrowserOnRig
 {
@@ -48,15 +58,7 @@ struct BrowserOnRig
         return browser->getHoverId();
     }
 
-    /** A press (and release) at a point, with a click count. */
-    void press (Point p, int clicks = 1)
-    {
-        const auto now = juce::Time::getCurrentTime();
-        const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), p.toFloat(), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                                      juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, browser.get(), browser.get(), now, p.toFloat(), now, clicks, false);
-        browser->mouseDown (event);
-        browser->mouseUp (event);
-    }
+    void press (Point p, int clicks = 1) { pressAt (*browser, p, clicks); }
 
     /** The rows one frame draws. */
     std::vector<std::pair<Rect, int>> drawFrame()
@@ -91,15 +93,7 @@ struct TriggerOnRig
         return *trigger.getBrowser();
     }
 
-    void pressBrowser (Point p, int clicks)
-    {
-        auto& browser = *trigger.getBrowser();
-        const auto now = juce::Time::getCurrentTime();
-        const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), p.toFloat(), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                                      juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &browser, &browser, now, p.toFloat(), now, clicks, false);
-        browser.mouseDown (event);
-        browser.mouseUp (event);
-    }
+    void pressBrowser (Point p, int clicks) { pressAt (*trigger.getBrowser(), p, clicks); }
 
     ZuQuietOpenGLWarning quiet;
     ZuOglRecordingRig rig { 600, 400 };

@@ -4,6 +4,7 @@
 
 #include "ZuGalleryEditor.h"
 #include "ZuGalleryProgramBrowserPage.h"
+#include "ZuPictureProbes.h"
 #include "ZuPresetBrowserTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +15,9 @@ namespace
 {
 ::testing::AssertionResult near (juce::Colour actual, juce::Colour expected)
 {
-    if (std::abs (actual.getRed() - expected.getRed()) <= 3 && std::abs (actual.getGreen() - expected.getGreen()) <= 3 && std::abs (actual.getBlue() - expected.getBlue()) <= 3)
+    if (isNear (actual, expected.getARGB(), 3))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << actual.toDisplayString (false) << " is not " << expected.toDisplayString (false);
-}
-
-juce::Colour over (juce::uint32 top, juce::Colour under)
-{
-    const juce::Colour c (top);
-    return under.interpolatedWith (c.withAlpha (1.0f), c.getFloatAlpha());
 }
 
 /** Pixels of light text ink in an area of the picture. */
@@ -76,9 +71,9 @@ TEST (ZuPresetBrowserScreenshotTest, FortySixProgramsOverTwoPagesWithAHoveredRow
     ASSERT_TRUE (second.isValid());
 
     const auto backdrop = juce::Colour (ZuGalleryPage::backdropColour);
-    const auto dimmed = over (0x80000000, backdrop);
-    const auto panel = over (0xF0404040, dimmed);
-    const auto hovered = over (ZuJucePresetBrowser::defaultHighlightColour, panel);
+    const auto dimmed = blendOver (0x80000000, backdrop);
+    const auto panel = blendOver (0xF0404040, dimmed);
+    const auto hovered = blendOver (ZuJucePresetBrowser::defaultHighlightColour, panel);
 
     for (const auto* picture : { &first, &second })
     {
