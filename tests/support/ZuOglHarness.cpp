@@ -61,8 +61,13 @@ juce::File ZuOglHarness::getScreenshotFolder()
 }
 
 ZuOglHarness::ZuOglHarness (int width, int height)
+    : ZuOglHarness (width, height, [] (ZuTestProcessor& p) { return std::make_unique<ZuOglTestEditor> (p); })
+{
+}
+
+ZuOglHarness::ZuOglHarness (int width, int height, const EditorFactory& makeEditor)
     : m_processor (std::make_unique<ZuTestProcessor> (m_clock)),
-      m_editor (std::make_unique<ZuOglTestEditor> (*m_processor))
+      m_editor (makeEditor (*m_processor))
 {
     m_editor->setOpaque (true);
     m_editor->setSize (width, height);
@@ -109,6 +114,18 @@ juce::Image ZuOglHarness::capture (const juce::String& name)
 
     saveScreenshot (picture, name);
     return picture;
+}
+
+juce::Image ZuOglHarness::settleAndCapture (const juce::String& name)
+{
+    if (! getRoot().isRenderingEnabled() && ! startRendering())
+        return {};
+    if (! waitForFrames (2))
+        return {};
+    m_clock.advanceMilliseconds (150.0);
+    if (! waitForFrames (12))
+        return {};
+    return capture (name);
 }
 
 void ZuOglHarness::runOnRenderThread (std::function<void()> function)

@@ -18,10 +18,13 @@ namespace zu::test
     every frame (renderOverlay), where the harness reads the frame back and a
     test may run code of its own on the render thread.
 
+    Test editors with more to show (the gallery) derive from it; they detach
+    the context in their own destructor, before their members go.
+
     Threads: the hook runs on the render thread inside a frame; setFrameHook
     on the message thread (it takes the render lock).
 */
-class ZuOglTestEditor final : public ZuJuceEditorBase
+class ZuOglTestEditor : public ZuJuceEditorBase
 {
 public:
     explicit ZuOglTestEditor (ZuJuceProcessorBase& processor);
@@ -74,6 +77,12 @@ public:
     static juce::File getScreenshotFolder();
 
     ZuOglHarness (int width = 320, int height = 200);
+
+    /** Makes the editor the window shows, on the harness's processor. */
+    using EditorFactory = std::function<std::unique_ptr<ZuOglTestEditor> (ZuTestProcessor&)>;
+
+    /** A window on an editor of the factory's (a ZuOglTestEditor by another name). */
+    ZuOglHarness (int width, int height, const EditorFactory& makeEditor);
     ~ZuOglHarness();
 
     ZuManualClock& getClock() noexcept { return m_clock; }
@@ -97,6 +106,11 @@ public:
     /** The next frame as drawn (read at the end of renderOpenGL), saved as
         <screenshot folder>/<name>.png; an invalid image when no frame came. */
     juce::Image capture (const juce::String& name);
+
+    /** Starts rendering when it has not, lets fades run their 100 ms (on the
+        manual clock) and hover overlays their frames, then captures; an
+        invalid image when frames stop coming. */
+    juce::Image settleAndCapture (const juce::String& name);
 
     /** Runs the function on the render thread with the context current, and waits for it. */
     void runOnRenderThread (std::function<void()> function);
