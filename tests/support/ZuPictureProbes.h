@@ -29,6 +29,19 @@ inline bool areasDiffer (const juce::Image& a, const juce::Image& b, juce::Recta
     return false;
 }
 
+/** The brightest channel value (red, green or blue) in a square around a point. */
+inline int brightestAround (const juce::Image& picture, juce::Point<int> centre, int halfSide)
+{
+    int brightest = 0;
+    for (int y = centre.y - halfSide; y <= centre.y + halfSide; ++y)
+        for (int x = centre.x - halfSide; x <= centre.x + halfSide; ++x)
+        {
+            const auto c = picture.getPixelAt (x, y);
+            brightest = juce::jmax (brightest, (int) c.getRed(), (int) c.getGreen(), (int) c.getBlue());
+        }
+    return brightest;
+}
+
 /** The orange of the products' texts and logo (red well above blue). */
 inline bool isOrange (juce::Colour c)
 {
