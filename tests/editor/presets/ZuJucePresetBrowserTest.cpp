@@ -671,7 +671,8 @@ TEST (ZuJucePresetBrowserTest, HighlightsTheRestartNoticeAndClose)
 
 TEST (ZuJucePresetBrowserTest, ARowMatchesTheCurrentStateWhenItsListedValuesAndTheDefaultsHold)
 {
-    static const ZuJuceParamPair warmPairs[] = { { 3, 1.0f }, { gainId, 0.25f }, { -1, 0.0f } };
+    // Id 1 is excluded from presets: listed, but never compared.
+    static const ZuJuceParamPair warmPairs[] = { { 1, 0.9f }, { 3, 1.0f }, { gainId, 0.25f }, { -1, 0.0f } };
     BrowserOnRig t ({ 0, 0, 300, 200 }, ZuOglComponent::fontText11, [] (ZuTestProcessor& p, auto&) {
         p.m_productProgramCount = 1;
         p.getSecondBankEntry (0)->flags = -1;

@@ -165,6 +165,10 @@ bool ZuJucePresetBrowser::rowMatchesCurrentState (int row)
     const auto* const end = pair + zuMaxParamPairs;
     for (int id = 0; id < processor->getParameters().size(); ++id)
     {
+        // Listed ids that the walk passed (excluded ones) must not hold up the rest.
+        while (pair != end && pair->id != -1 && pair->id < id)
+            ++pair;
+
         if (processor->isExcludedFromPresets (id))
             continue;
 
