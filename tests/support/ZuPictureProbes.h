@@ -56,4 +56,10 @@ inline bool isNear (juce::Colour c, juce::uint32 rgb, int tolerance)
            && std::abs (c.getGreen() - expected.getGreen()) <= tolerance
            && std::abs (c.getBlue() - expected.getBlue()) <= tolerance;
 }
+/** An ARGB colour blended over an opaque one, as GL's usual blend draws it. */
+inline juce::Colour blendOver (juce::uint32 top, juce::Colour under)
+{
+    const juce::Colour c (top);
+    return under.interpolatedWith (c.withAlpha (1.0f), c.getFloatAlpha());
+}
 } // namespace zu::test

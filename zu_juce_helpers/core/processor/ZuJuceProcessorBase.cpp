@@ -511,10 +511,18 @@ void ZuJuceProcessorBase::applyParameterValues (const ZuJuceParamSnapshot& snaps
     snapshotParameterValues (m_loadedValues);
 }
 
-void ZuJuceProcessorBase::recallProgramSlot (int slot, int firstId, int endId)
+bool ZuJuceProcessorBase::recallProgramSlot (int slot, int firstId, int endId)
 {
+    // Reading entry 0 in place of a missing one would recall the wrong program.
+    auto* entry = getSecondBankEntry (slot);
+    if (entry == nullptr)
+    {
+        juce::Logger::writeToLog ("ERROR: ZuJuceProcessorBase::recallProgramSlot: no program " + juce::String (slot) + " in the second bank");
+        return false;
+    }
+
     beginNewTransaction ({});
-    auto& source = m_secondBank[(size_t) (juce::isPositiveAndBelow (slot, numProgramSlots) ? slot : 0)];
+    auto& source = *entry;
 
     for (int id = juce::jmax (firstId, 0); id < juce::jmin (endId, getParameters().size()); ++id)
         if (! isExcludedFromPresets (id))
@@ -522,6 +530,7 @@ void ZuJuceProcessorBase::recallProgramSlot (int slot, int firstId, int endId)
 
     getProgramSlot (m_currentProgram).name = source.name;
     snapshotParameterValues (m_loadedValues);
+    return true;
 }
 
 void ZuJuceProcessorBase::pushAutomatableValuesToHost()

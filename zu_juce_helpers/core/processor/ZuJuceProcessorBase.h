@@ -8,6 +8,7 @@
 #include "core/processor/ZuJuceEditorLink.h"
 #include "core/processor/ZuJuceParamValue.h"
 #include "core/presets/ZuJucePreset.h"
+#include "core/presets/ZuJucePresetBrowserTable.h"
 #include "core/processor/ZuJuceProfiler.h"
 #include "core/product/ZuProductInfo.h"
 
@@ -297,7 +298,11 @@ public:
     void clearChangedFlags();
     void snapshotParameterValues (ZuJuceParamSnapshot& snapshot);
     void copyProgramSlot (ZuJuceParamSnapshot& destination, const ZuJuceParamSnapshot& source) { destination.copyProgramFrom (source); }
-    void recallProgramSlot (int slot, int firstId, int endId);
+    /** Sets the ids [firstId, endId) that presets include from an entry of
+        the second bank, names the current program after it and keeps the
+        values as loaded. A slot outside the bank is refused ("ERROR: " line).
+        @returns whether the slot was recalled */
+    bool recallProgramSlot (int slot, int firstId, int endId);
     void pushAutomatableValuesToHost();
 
     //==============================================================================
@@ -411,9 +416,19 @@ public:
 
     ZuJuceProfiler& getProfiler() noexcept { return m_profiler; }
 
-    /** The lists the preset browsers show. */
-    juce::StringArray& getPresetBrowserFolders() noexcept { return m_presetBrowserFolders; }
-    juce::StringArray& getPresetBrowserNames() noexcept { return m_presetBrowserNames; }
+    /** The two lists the preset browsers read: the persistent presets and the
+        product programs' values (one entry per product program). */
+    ZuJucePresetBrowserTable& getPersistentPresetTable() noexcept { return m_persistentPresetTable; }
+    ZuJucePresetBrowserTable& getProductPresetTable() noexcept { return m_productPresetTable; }
+
+    /** Programs the product fills itself (in the second bank), shown before the slots. */
+    int getProductProgramCount() const noexcept { return m_productProgramCount; }
+    /** The first program slot the constructor names "User01" and the number of them. */
+    int getFirstUserProgram() const noexcept { return m_firstUserProgram; }
+    int getNumUserPrograms() const noexcept { return m_numUserPrograms; }
+
+    /** An entry of the second program bank, or null outside its 46 entries. */
+    ZuJuceParamSnapshot* getSecondBankEntry (int index) noexcept { return juce::isPositiveAndBelow (index, numProgramSlots) ? &m_secondBank[(size_t) index] : nullptr; }
 
     //==============================================================================
     // juce::Timer: every 50 ms on the message thread (started by the creation function).
@@ -583,10 +598,9 @@ private:
     std::atomic<bool> m_showDebugLines { false };
     std::atomic<ZuJuceEditorLink*> m_editorLink { nullptr };
 
-    // What the preset browsers list (folder names, preset names); nothing in
-    // the processor fills them.
-    juce::StringArray m_presetBrowserFolders;
-    juce::StringArray m_presetBrowserNames;
+    // What the preset browsers read; nothing in the processor fills them.
+    ZuJucePresetBrowserTable m_persistentPresetTable;
+    ZuJucePresetBrowserTable m_productPresetTable;
 
     juce::Array<ZuJuceHostParameter*> m_hostParameters;
 
