@@ -3,8 +3,8 @@
 # hub (Release), installs the bundles into ~/.vst3 and the hub where the
 # plug-ins look for it, then plays a short session in our headless host:
 # Pivlo64 on one track, Brixel64 on another, linked through the hub, and a
-# blind test on Brixel64's processor class (built into the demo program) on a
-# third. The session's audio goes into WAV files under build/demo/.
+# blind test clicked in a second Brixel64's editor on a third. The session's
+# audio and the editor's screenshots go into build/demo/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -31,4 +31,5 @@ if [ "$(id -u)" -ne 0 ]; then sudo_cmd="sudo"; fi
 $sudo_cmd cmake --install build/release --component hub
 
 echo
-build/release/tools/zu_demo/zu_demo build/demo "$vst3_dir/Pivlo64.vst3" "$vst3_dir/Brixel64.vst3"
+# The editor needs an X display: a virtual one of our own.
+xvfb-run -a -s "-screen 0 1280x1024x24" build/release/tools/zu_demo/zu_demo build/demo "$vst3_dir/Pivlo64.vst3" "$vst3_dir/Brixel64.vst3"

@@ -3,6 +3,7 @@
 #include "BrixelVoteStatistics.h"
 
 #include <BrixelBinaryData.h>
+#include <core/system/ZuImageResources.h>
 #include <editor/menu/ZuJuceMenu.h>
 #include <gui/opengl/ZuJuceColourRoutines.h>
 
@@ -69,7 +70,7 @@ BrixelEditor::BrixelEditor (BrixelProcessor& processor)
 
     // The controls reach the screen only through the grids' cells: one the
     // current screen has no place for is drawn nowhere.
-    const auto title = juce::ImageCache::getFromMemory (BrixelBinaryData::BrixelTitle_png, BrixelBinaryData::BrixelTitle_pngSize);
+    const auto title = decodeImageResource (BrixelBinaryData::BrixelTitle_png, BrixelBinaryData::BrixelTitle_pngSize);
     m_btnTitle.attachToParameter (BrixelParam::showBaseMenu, this);
     for (int state = 0; state < allStates; ++state)
         m_btnTitle.setImage (title, state);

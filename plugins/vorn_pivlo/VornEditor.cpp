@@ -37,7 +37,7 @@ VornEditor::VornEditor (VornProcessor& processor)
     m_linkCaption.setBounds (320, 65, 110, 20);
 
     // Two 13 x 13 frames: filled (Audio Thru on, control value 0), hollow.
-    const auto strip = juce::ImageCache::getFromMemory (VornBinaryData::Button_audio_through_png, VornBinaryData::Button_audio_through_pngSize);
+    const auto strip = decodeImageResource (VornBinaryData::Button_audio_through_png, VornBinaryData::Button_audio_through_pngSize);
     m_audioThru.setImage (getFilmStripFrame (strip, 0, 2), 0);
     m_audioThru.setImage (getFilmStripFrame (strip, 1, 2), 1);
     m_audioThru.setInverted (true);

@@ -36,14 +36,9 @@ protected:
         then captures (saved as <name>.png). */
     juce::Image settleAndCapture (const juce::String& name)
     {
-        if (! harness->getRoot().isRenderingEnabled())
-        {
-            EXPECT_TRUE (harness->startRendering());
-        }
-        EXPECT_TRUE (harness->waitForFrames (2));
-        harness->getClock().advanceMilliseconds (150.0);
-        EXPECT_TRUE (harness->waitForFrames (12));
-        return harness->capture (name);
+        auto picture = harness->settleAndCapture (name);
+        EXPECT_TRUE (picture.isValid()) << "no frame came for " << name;
+        return picture;
     }
 
     /** Declared after a test's components: closes the window (and stops the

@@ -12,11 +12,12 @@ namespace zu::test
 {
 
 /** A mouse event on a component, as JUCE would deliver it (left button held
-    unless the modifiers say otherwise). */
-inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position, juce::ModifierKeys modifiers = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), bool wasDragged = false, std::optional<juce::Point<float>> downPosition = std::nullopt)
+    unless the modifiers say otherwise; the press's click count, 2 for the
+    second press of a double click). */
+inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position, juce::ModifierKeys modifiers = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), bool wasDragged = false, std::optional<juce::Point<float>> downPosition = std::nullopt, int numberOfClicks = 1)
 {
     const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, modifiers, juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, downPosition.value_or (position), now, 1, wasDragged);
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, modifiers, juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, downPosition.value_or (position), now, numberOfClicks, wasDragged);
 }
 
 /** Press and release at one point, as a click without movement. */

@@ -29,6 +29,19 @@ inline bool areasDiffer (const juce::Image& a, const juce::Image& b, juce::Recta
     return false;
 }
 
+/** The brightest channel value (red, green or blue) in a square around a point. */
+inline int brightestAround (const juce::Image& picture, juce::Point<int> centre, int halfSide)
+{
+    int brightest = 0;
+    for (int y = centre.y - halfSide; y <= centre.y + halfSide; ++y)
+        for (int x = centre.x - halfSide; x <= centre.x + halfSide; ++x)
+        {
+            const auto c = picture.getPixelAt (x, y);
+            brightest = juce::jmax (brightest, (int) c.getRed(), (int) c.getGreen(), (int) c.getBlue());
+        }
+    return brightest;
+}
+
 /** The orange of the products' texts and logo (red well above blue). */
 inline bool isOrange (juce::Colour c)
 {
@@ -43,9 +56,10 @@ inline bool isNear (juce::Colour c, juce::uint32 rgb, int tolerance)
            && std::abs (c.getGreen() - expected.getGreen()) <= tolerance
            && std::abs (c.getBlue() - expected.getBlue()) <= tolerance;
 }
-/** A colour drawn with its alpha over an opaque one, as GL's usual blend leaves it. */
-inline juce::Colour blendOver (juce::Colour top, juce::Colour under)
+/** An ARGB colour blended over an opaque one, as GL's usual blend draws it. */
+inline juce::Colour blendOver (juce::uint32 top, juce::Colour under)
 {
-    return under.interpolatedWith (top.withAlpha (1.0f), top.getFloatAlpha());
+    const juce::Colour c (top);
+    return under.interpolatedWith (c.withAlpha (1.0f), c.getFloatAlpha());
 }
 } // namespace zu::test

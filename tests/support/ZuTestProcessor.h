@@ -89,4 +89,8 @@ public:
     int processCalls = 0;
 
     using ZuJuceProcessorBase::m_stateLock;
+
+    // Program counts a product sets in its constructor (the preset browsers list them).
+    using ZuJuceProcessorBase::m_numUserPrograms;
+    using ZuJuceProcessorBase::m_productProgramCount;
 };

@@ -1,13 +1,10 @@
 #include "ZuDemoSession.h"
 
+#include "ZuEditorInput.h"
+#include "ZuEditorWindow.h"
 #include "ZuHubMonitor.h"
 #include "ZuMusicSignal.h"
 #include "ZuSession.h"
-
-#include <BrixelProcessor.h>
-#include <BrixelProductInfo.h>
-#include <BrixelVoteStatistics.h>
-#include <core/processor/ZuWrapperType.h>
 
 #include <cmath>
 #include <iomanip>
@@ -16,6 +13,8 @@
 
 namespace zu::demo
 {
+using zu::host::EditorInput;
+using zu::host::EditorWindow;
 using zu::host::HostedPlugin;
 using zu::host::HubConnection;
 using zu::host::HubMonitor;
@@ -37,6 +36,49 @@ constexpr int numVotes = 4;
 const char* const audioThruName = "Audio Thru";
 const char* const audioGainName = "Audio Gain";
 const char* const toggleABName = "Toggle A and B";
+
+// Brixel64's editor, at editor coordinates from its grid: A and X share the
+// left cell, B and Y the right one; Start Test, Reveal and Resume sit under
+// the left one, Cancel and End under the right one.
+namespace screen
+{
+    const juce::Point<int> windowPosition { 40, 40 };
+    const juce::Point<int> leftButton { 113, 123 }, rightButton { 422, 123 };
+    const juce::Point<int> lowerLeftButton { 113, 215 }, lowerRightButton { 422, 215 };
+    const juce::Point<int> chooseButton { 267, 122 };
+    const juce::Point<int> away { 20, 255 }; // hovered buttons are drawn lighter
+    const juce::Point<int> leftProbe { 50, 95 }, rightProbe { 360, 95 };
+    const juce::Point<int> endProbe { 380, 230 }; // in End (reveal screen), beside the trim (normal screen)
+    const juce::Point<int> trimProbe { 396, 196 }; // inside the trim's black box (normal screen)
+    const juce::Rectangle<int> nameArea { 40, 31, 146, 29 }; // "Test in progress" stands there during a test
+    const juce::Rectangle<int> voteCountArea { 222, 29, 92, 33 };
+    constexpr juce::uint32 lit = 0xe3d23c, unlit = 0x808080, black = 0x000000;
+
+    bool isColour (const juce::Image& p, juce::Point<int> at, juce::uint32 rgb)
+    {
+        const auto c = p.getPixelAt (at.x, at.y);
+        const auto e = juce::Colour (rgb);
+        return std::abs (c.getRed() - e.getRed()) <= 2 && std::abs (c.getGreen() - e.getGreen()) <= 2 && std::abs (c.getBlue() - e.getBlue()) <= 2;
+    }
+
+    bool differ (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+    {
+        if (! a.isValid() || ! b.isValid())
+            return true;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return true;
+        return false;
+    }
+
+    /** The letter or source that is lit: 'L' (A or X), 'R' (B or Y), or 0 while neither is. */
+    char litSide (const juce::Image& p)
+    {
+        const bool left = isColour (p, leftProbe, lit), right = isColour (p, rightProbe, lit);
+        return left == right ? 0 : (left ? 'L' : 'R');
+    }
+} // namespace screen
 
 std::string seconds (double s)
 {
@@ -151,9 +193,9 @@ int runDemoSession (const juce::File& pivloBundle, const juce::File& brixelBundl
         << "what runs how\n"
         << "  track 1  Pivlo64 from its VST3 bundle, through JUCE's VST3 hosting\n"
         << "  track 2  Brixel64 from its VST3 bundle: the link, A/B switches and the trim, through the host's parameters\n"
-        << "  track 3  Brixel64's processor class, built into this demo program: the blind test. Its Test, Choose,\n"
-        << "           X/Y, Reveal and End buttons are command parameters that Brixel64 keeps from hosts, and it\n"
-        << "           has no editor yet, so no VST3 host can press them; the demo presses them as its editor would\n"
+        << "  track 3  a second Brixel64 from its VST3 bundle, its editor open in a window: the blind test, clicked\n"
+        << "           on the X server as a listener clicks (Test, Choose, X/Y, Reveal and End are command parameters\n"
+        << "           that Brixel64 keeps from hosts: only its editor presses them)\n"
         << "  all three meet through the one hub library this process loads\n\n";
 
     HubMonitor hub;
@@ -233,27 +275,41 @@ int runDemoSession (const juce::File& pivloBundle, const juce::File& brixelBundl
     out << "  hub      link made within " << juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - linkStart) << " ms of loading Brixel64: "
         << describeConnection (*brixelLink) << " <-> " << (peer ? describeConnection (*peer) : std::string ("?")) << "\n";
 
-    // The processor class, made by the product's creation function as a host's
-    // wrapper makes it; its timer runs on this program's message loop.
-    std::unique_ptr<juce::AudioProcessor> processor (getBrixelProductInfo().createPlugInInstance (zu::wrapperTypeUndefined));
-    auto* blind = dynamic_cast<BrixelProcessor*> (processor.get());
-    juce::String error;
-    auto blindPlugin = blind != nullptr ? PluginHost::prepare (std::move (processor), sampleRate, blockSize, error, numChannels) : nullptr;
-    if (blindPlugin == nullptr)
-    {
-        out << "ERROR: Brixel64's processor class: " << (blind == nullptr ? juce::String ("not a BrixelProcessor") : error) << "\n";
+    // The second Brixel64, for the blind test: its editor in a window of the
+    // host, where the listener clicks.
+    auto blind = load (brixelBundle);
+    if (blind == nullptr)
         return 1;
-    }
-    out << "made     " << blind->getName() << " " << blind->getProductInfo().version << " from its processor class\n";
 
-    if (! PluginHost::waitUntil ([&] { return blind->getLinkedId() != -1; }, waitMs))
+    std::optional<HubConnection> blindLink;
+    if (! PluginHost::waitUntil ([&] {
+            for (auto& c : hub.getConnections (vorncom::receiverMagic))
+                if (c.id != brixelLink->id && ! c.links.empty())
+                    blindLink = c;
+            return blindLink.has_value();
+        },
+                                 waitMs))
     {
-        out << "ERROR: Brixel64's processor class did not link to Pivlo64 within " << waitMs << " ms\n";
+        out << "ERROR: the second Brixel64 did not link to Pivlo64 within " << waitMs << " ms\n";
         return 1;
     }
-    if (auto blindConnection = hub.getConnection (blind->getUniqueId()); blindConnection && peer)
-        out << "  hub      link made: " << describeConnection (*blindConnection) << " <-> " << describeConnection (*peer) << "\n";
-    out << "  Brixel64 (processor class) took Pivlo64's gain on linking: PivloGain " << blind->getParameterText (BrixelParam::pivloGain) << "\n";
+    out << "  hub      link made: " << describeConnection (*blindLink) << " <-> " << (peer ? describeConnection (*peer) : std::string ("?")) << "\n";
+
+    EditorWindow window (*blind->instance, "Brixel64 (track 3)", screen::windowPosition);
+    if (! window.isOpen())
+    {
+        out << "ERROR: Brixel64's editor: " << window.getError() << "\n";
+        return 1;
+    }
+    EditorInput input ([&window] { return window.getEditor()->getScreenPosition(); });
+    if (! input.isAvailable())
+    {
+        out << "ERROR: no X display with the XTest extension for the listener's clicks\n";
+        return 1;
+    }
+    input.moveTo (screen::away);
+    const auto opened = window.grabWhenDrawn (10000);
+    out << "  Brixel64 (track 3) editor open, " << opened.getWidth() << " x " << opened.getHeight() << " pixels\n";
 
     for (auto& c : hub.getConnections())
         out << "  hub      connection " << describeConnection (c) << "\n";
@@ -261,7 +317,7 @@ int runDemoSession (const juce::File& pivloBundle, const juce::File& brixelBundl
     // A plug-in reports its latency when it is prepared; the host hears of it on its message loop.
     PluginHost::waitUntil ([&] { return pivlo->instance->getLatencySamples() > 0 && brixel->instance->getLatencySamples() > 0; }, waitMs);
     out << "  latency  Pivlo64 " << pivlo->instance->getLatencySamples() << ", Brixel64 " << brixel->instance->getLatencySamples()
-        << ", Brixel64 (processor class) " << blind->getLatencySamples() << " samples\n";
+        << ", Brixel64 (track 3) " << blind->instance->getLatencySamples() << " samples\n";
 
     //==============================================================================
     // The session: the tracks play, in real time, as in a DAW.
@@ -269,8 +325,9 @@ int runDemoSession (const juce::File& pivloBundle, const juce::File& brixelBundl
     auto source = [] (const MusicSignal& signal) { return [&signal] (auto& b, auto p) { signal.render (b, p); }; };
     auto& pivloTrack = session.addTrack ("Pivlo64", std::move (pivlo), source (pivloSignal));
     auto& brixelTrack = session.addTrack ("Brixel64", std::move (brixel), source (brixelSignal));
-    auto& blindTrack = session.addTrack ("Brixel64 (processor class)", std::move (blindPlugin), source (brixelSignal));
+    auto& blindTrack = session.addTrack ("Brixel64 (track 3)", std::move (blind), source (brixelSignal));
 
+    juce::String error;
     if (! pivloTrack.recordTo (outputFolder.getChildFile ("pivlo-in.wav"), outputFolder.getChildFile ("pivlo-out.wav"), sampleRate, error)
         || ! brixelTrack.recordTo (outputFolder.getChildFile ("brixel-in.wav"), outputFolder.getChildFile ("brixel-out.wav"), sampleRate, error)
         || ! blindTrack.recordTo ({}, outputFolder.getChildFile ("brixel-blind-test-out.wav"), sampleRate, error))
@@ -334,82 +391,156 @@ int runDemoSession (const juce::File& pivloBundle, const juce::File& brixelBundl
     renderFor (2.0);
 
     //==============================================================================
-    // The blind test on track 3, pressed as the editor presses its buttons:
-    // momentary buttons publish 1 then 0, X and Y publish 0 and 0.001.
-    auto press = [&] (int id) {
-        blind->setParam (id, 1.0f);
-        blind->setParam (id, 0.0f);
+    // The blind test on track 3, clicked in its editor. After each click the
+    // host runs its message loop, rendering nothing, until the effect shows
+    // (on screen or at the host's "Toggle A and B"), so the plug-in has it
+    // before the next block; the real-time clock then starts again from there.
+    auto& blindPlugin = blindTrack.getPlugin();
+    auto playsB = [&] { return PluginHost::getParameter (blindPlugin, toggleABName) != 0.0f; };
+    auto settle = [&] (const std::function<bool()>& condition, int timeoutMs = 10000) {
+        const bool happened = PluginHost::waitUntil (condition, timeoutMs);
+        session.setRealTime (true);
+        return happened;
     };
-    auto lit = [&] { return blind->getParameterRecord (BrixelParam::toggleXY).value != 0.0f ? 'Y' : 'X'; };
-    auto pressXY = [&] (char letter) { blind->setParam (BrixelParam::toggleXY, letter == 'Y' ? 0.001f : 0.0f); };
+    auto grab = [&] { return window.grab(); };
+    auto grabUntil = [&] (const std::function<bool (const juce::Image&)>& condition) {
+        auto picture = grab();
+        settle ([&] { picture = grab(); return picture.isValid() && condition (picture); });
+        return picture;
+    };
+    auto click = [&] (juce::Point<int> at) {
+        input.click (at);
+        input.moveTo (screen::away);
+    };
+    auto saveScreen = [&] (const juce::Image& picture, const juce::String& name) {
+        const auto file = outputFolder.getChildFile (name);
+        if (EditorWindow::savePng (picture, file))
+            out << "  " << now() << "          screenshot " << file.getFullPathName() << "\n";
+    };
     auto hidden = [] (bool b) { return b ? "B (Pivlo64's track)" : "A (its own track)"; };
+    auto letter = [] (char side) { return side == 'L' ? 'X' : 'Y'; };
 
     // Listening to what plays, and checking that it is exactly that source.
     auto listen = [&] (double s) {
-        expect (blindTrack, blind->isBSelected(), session.getPosition());
+        expect (blindTrack, playsB(), session.getPosition());
         Impression impression;
         renderFor (s, [&] { impression.add (blindTrack.getOutput()); });
         stopChecking (blindTrack);
         return impression;
     };
 
-    out << "\nblind test on track 3 (Brixel64's processor class); the listener prefers the brighter of X and Y\n"
-        << "  (level and RMS frequency of what it hears; the hidden source in brackets is known to the demo, not to the listener)\n";
-    stopChecking (blindTrack);
-    press (BrixelParam::test);
-    out << "  " << now() << "  Test released: A and B hide behind X and Y; a fresh draw decides which one plays\n";
-    renderFor (0.1);
+    // X or Y clicked: the other source crossfades in from the next block.
+    auto clickLetter = [&] (char side) {
+        const bool before = playsB();
+        click (side == 'L' ? screen::leftButton : screen::rightButton);
+        if (! settle ([&] { return playsB() != before && screen::litSide (grab()) == side; }))
+            return false;
+        renderFor (0.05);
+        return true;
+    };
 
+    out << "\nblind test on track 3 (Brixel64's editor); the listener prefers the brighter of X and Y\n"
+        << "  (level and RMS frequency of what it hears; the hidden source in brackets is read from the host's \""
+        << toggleABName << "\", which the listener does not look at)\n";
+    stopChecking (blindTrack);
+    const auto normalScreen = grabUntil ([] (const juce::Image& p) { return screen::litSide (p) == 'L'; });
+    saveScreen (normalScreen, "brixel-editor-normal.png");
+
+    click (screen::lowerLeftButton);
+    const auto firstTestScreen = grabUntil ([&] (const juce::Image& p) { return screen::differ (normalScreen, p, screen::nameArea) && screen::litSide (p) != 0; });
+    if (! screen::differ (normalScreen, firstTestScreen, screen::nameArea))
+    {
+        out << "ERROR: the test screen did not show after Start Test\n";
+        return 1;
+    }
+    out << "  " << now() << "  Start Test clicked: A and B hide behind X and Y; a fresh draw decides which one plays\n";
+    renderFor (0.1); // the draw plays from the next block, crossfaded
+    settle ([] { return false; }, 100); // the host hears of the draw
+    saveScreen (firstTestScreen, "brixel-editor-test.png");
+
+    int votesA = 0, votesB = 0;
     for (int vote = 1; vote <= numVotes; ++vote)
     {
-        const char first = lit(), second = first == 'X' ? 'Y' : 'X';
-        const bool firstIsB = blind->isBSelected();
+        const char first = screen::litSide (grab()), second = first == 'L' ? 'R' : 'L';
+        const bool firstIsB = playsB();
         const auto firstHeard = listen (0.3);
 
-        pressXY (second);
-        renderFor (0.05);
+        if (! clickLetter (second))
+        {
+            out << "ERROR: the click on " << letter (second) << " did not switch the source\n";
+            return 1;
+        }
         const auto secondHeard = listen (0.3);
 
         const char choice = firstHeard.brightness() >= secondHeard.brightness() ? first : second;
-        if (choice != lit())
+        if (choice != second && ! clickLetter (choice))
         {
-            pressXY (choice);
-            renderFor (0.05);
-        }
-
-        const bool chosenB = blind->isBSelected();
-        press (BrixelParam::choose);
-        out << "  " << now() << "  vote " << vote << ": " << first << " " << firstHeard.describe() << " [" << (firstIsB ? "B" : "A") << "], "
-            << second << " " << secondHeard.describe() << " [" << (firstIsB ? "A" : "B") << "]; Choose on " << choice << " ["
-            << (chosenB ? "B" : "A") << "]; votes " << blind->getTotalVotes() << ": A " << blind->getVotesA() << ", B " << blind->getVotesB() << "\n";
-
-        // The 50 ms fade out, a new draw at silence, the 50 ms fade in.
-        for (int i = 0; i < 100 && blind->isShuffleActive(); ++i)
-            renderBlock();
-        if (blind->isShuffleActive())
-        {
-            out << "ERROR: the shuffle fade did not end\n";
+            out << "ERROR: the click on " << letter (choice) << " did not switch the source\n";
             return 1;
         }
-        out << "  " << now() << "          shuffled behind a 50 ms fade: " << lit() << " (lit) now hides " << hidden (blind->isBSelected()) << "\n";
+
+        const bool chosenB = playsB();
+        (chosenB ? votesB : votesA) += 1;
+        settle ([] { return false; }, 150); // Choose takes no clicks while the last vote's fade runs
+        const auto beforeVote = grab();
+        click (screen::chooseButton);
+        if (! screen::differ (beforeVote, grabUntil ([&] (const juce::Image& p) { return screen::differ (beforeVote, p, screen::voteCountArea); }), screen::voteCountArea))
+        {
+            out << "ERROR: vote " << vote << " was not counted on screen\n";
+            return 1;
+        }
+        out << "  " << now() << "  vote " << vote << ": " << letter (first) << " " << firstHeard.describe() << " [" << (firstIsB ? "B" : "A") << "], "
+            << letter (second) << " " << secondHeard.describe() << " [" << (firstIsB ? "A" : "B") << "]; Choose on " << letter (choice) << " ["
+            << (chosenB ? "B" : "A") << "], counted on screen; votes " << vote << ": A " << votesA << ", B " << votesB << "\n";
+
+        // The 50 ms fade out, a new draw at silence, the 50 ms fade in: 100 ms, within 12 blocks.
+        renderFor (0.13);
+        settle ([] { return false; }, 100);
+        out << "  " << now() << "          shuffled behind a 50 ms fade: " << letter (screen::litSide (grab())) << " (lit) now hides "
+            << hidden (playsB()) << "\n";
     }
 
-    // Reveal and End change nothing that plays.
-    expect (blindTrack, blind->isBSelected(), session.getPosition());
-    press (BrixelParam::reveal);
-    const int total = blind->getTotalVotes(), votesA = blind->getVotesA(), votesB = blind->getVotesB();
-    const auto statistics = BrixelVoteStatistics::compute (total, votesA, votesB);
-    out << "  " << now() << "  Reveal released: " << total << " votes, A " << votesA << ", B " << votesB << "; statistics: A " << statistics.percentA
-        << " %, B " << statistics.percentB << " % (the reveal screen shows " << statistics.shownPercent << " % with the marker under "
-        << (statistics.markA && statistics.markB ? "both" : statistics.markA ? "A"
-                                                                             : "B")
-        << ")\n";
+    // Reveal: A and B again, the winner's button lit and playing.
+    const int total = votesA + votesB;
+    const int percentA = (200 * votesA + total) / (2 * total), percentB = 100 - percentA;
+    const bool tie = votesA == votesB, bWins = votesB > votesA;
+    click (screen::lowerLeftButton);
+    const auto revealScreen = grabUntil ([&] (const juce::Image& p) {
+        return ! screen::differ (normalScreen, p, screen::nameArea) && screen::isColour (p, screen::endProbe, screen::unlit)
+               && (tie ? screen::litSide (p) != 0 : screen::litSide (p) == (bWins ? 'R' : 'L') && playsB() == bWins);
+    });
+    if (! screen::isColour (revealScreen, screen::endProbe, screen::unlit) || (! tie && playsB() != bWins))
+    {
+        out << "ERROR: the reveal screen did not show the winner\n";
+        return 1;
+    }
+    // The winner crossfades in from the next block; Reveal and End change nothing else that plays.
+    expect (blindTrack, playsB(), session.getPosition() + (tie ? 0 : crossfadeLength));
+    out << "  " << now() << "  Reveal clicked: " << total << " votes, A " << votesA << ", B " << votesB << "; statistics: A " << percentA
+        << " %, B " << percentB << " %; " << (tie ? "a tie: what played keeps playing, " : bWins ? "B wins: " : "A wins: ")
+        << hidden (playsB()) << " lit and playing\n";
+    saveScreen (revealScreen, "brixel-editor-reveal.png");
     renderFor (0.5);
 
-    press (BrixelParam::endTest);
-    out << "  " << now() << "  End released: votes cleared (" << blind->getTotalVotes() << " votes), back to the normal screen; "
-        << hidden (blind->isBSelected()) << " keeps playing\n";
-    renderFor (0.5);
+    // End: the normal screen, the votes gone: a new test starts from none.
+    click (screen::lowerRightButton);
+    const auto ended = grabUntil ([] (const juce::Image& p) { return screen::isColour (p, screen::trimProbe, screen::black); });
+    if (! screen::isColour (ended, screen::trimProbe, screen::black))
+    {
+        out << "ERROR: End did not bring the normal screen back\n";
+        return 1;
+    }
+    renderFor (0.2);
+    stopChecking (blindTrack);
+    click (screen::lowerLeftButton);
+    const auto againTestScreen = grabUntil ([&] (const juce::Image& p) { return screen::differ (normalScreen, p, screen::nameArea) && ! screen::differ (firstTestScreen, p, screen::voteCountArea); });
+    const bool cleared = ! screen::differ (firstTestScreen, againTestScreen, screen::voteCountArea);
+    click (screen::lowerRightButton); // Cancel
+    settle ([&] { return screen::isColour (grab(), screen::trimProbe, screen::black); });
+    out << "  " << now() << "  End clicked: back to the normal screen; " << (cleared ? "votes cleared (a new test shows none; cancelled)" : "ERROR: a new test still shows votes")
+        << "\n";
+    renderFor (0.3);
+    window.close();
     const auto endSeconds = session.getSeconds();
     stopChecking (brixelTrack);
     stopChecking (blindTrack);

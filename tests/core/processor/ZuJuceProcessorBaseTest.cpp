@@ -431,6 +431,53 @@ TEST_F (ZuJuceProcessorBaseTest, TimerRunsThePreHookWhilePending)
     EXPECT_EQ (processor.preHookCalls, 5);
 }
 
+TEST_F (ZuJuceProcessorBaseTest, RecallingASecondBankEntrySetsItsPresetIdsAndRefusesEntriesOutsideTheBank)
+{
+    struct LogCapture : juce::Logger
+    {
+        LogCapture() { juce::Logger::setCurrentLogger (this); }
+        ~LogCapture() override { juce::Logger::setCurrentLogger (nullptr); }
+        void logMessage (const juce::String& message) override { lines.add (message); }
+        juce::StringArray lines;
+    };
+
+    auto* entry = processor.getSecondBankEntry (3);
+    ASSERT_NE (entry, nullptr);
+    entry->name = "Warm";
+    (*entry)[1].value = 0.5f; // excluded from presets: never recalled
+    (*entry)[4].value = 1.0f;
+    (*entry)[5].value = 0.8f;
+    const float timecodeBefore = processor.getParameterRecord (1).value;
+
+    EXPECT_TRUE (processor.recallProgramSlot (3, 0, 3000));
+    EXPECT_EQ (processor.getParameterRecord (4).value, 1.0f);
+    EXPECT_EQ (processor.getParameterRecord (5).value, 0.8f);
+    EXPECT_EQ (processor.getParameterRecord (1).value, timecodeBefore);
+    EXPECT_EQ (processor.getProgramName (processor.getCurrentProgram()), "Warm");
+
+    // Only the ids of the range.
+    (*entry)[4].value = 0.0f;
+    (*entry)[5].value = 0.3f;
+    EXPECT_TRUE (processor.recallProgramSlot (3, 5, 6));
+    EXPECT_EQ (processor.getParameterRecord (4).value, 1.0f);
+    EXPECT_EQ (processor.getParameterRecord (5).value, 0.3f);
+
+    // Entry 0 is not read in place of a missing one.
+    processor.getSecondBankEntry (0)->name = "First";
+    (*processor.getSecondBankEntry (0))[5].value = 0.9f;
+    for (const int slot : { -1, ZuJuceProcessorBase::numProgramSlots, 1000 })
+    {
+        SCOPED_TRACE (slot);
+        LogCapture log;
+        EXPECT_EQ (processor.getSecondBankEntry (slot), nullptr);
+        EXPECT_FALSE (processor.recallProgramSlot (slot, 0, 3000));
+        EXPECT_EQ (processor.getParameterRecord (5).value, 0.3f);
+        EXPECT_EQ (processor.getProgramName (processor.getCurrentProgram()), "Warm");
+        ASSERT_EQ (log.lines.size(), 1);
+        EXPECT_TRUE (log.lines[0].startsWith ("ERROR: ")) << log.lines[0];
+    }
+}
+
 TEST_F (ZuJuceProcessorBaseTest, ListParameters)
 {
     juce::String listed;

@@ -78,7 +78,7 @@ TEST (ZuPresetFileBrowserScreenshotTest, TheBrowserWithItsMarksAndAnItemMenu)
     // The panel's own colour, right of the lists, above the status line.
     const auto panel = pixel ({ browser->getWidth() - 8, browser->getHeight() / 2 });
     const auto highlight = juce::Colour (browser->getHighlightColour());
-    const auto marked = blendOver (highlight.darker (0.4f), panel);
+    const auto marked = blendOver (highlight.darker (0.4f).getARGB(), panel);
 
     // The selected folder and the current preset ("Bass Init", row 1) in the
     // darkened highlight, the hovered row in the highlight.
@@ -86,7 +86,7 @@ TEST (ZuPresetFileBrowserScreenshotTest, TheBrowserWithItsMarksAndAnItemMenu)
     EXPECT_TRUE (near (pixel (browser->getFolderRowRect (1).getTopRight().translated (-20, 1)), panel)) << "another folder";
     EXPECT_TRUE (near (pixel (browser->getPresetRowRect (1).getTopRight().translated (-5, 1)), marked)) << "current preset";
     EXPECT_TRUE (near (pixel (browser->getPresetRowRect (0).getTopRight().translated (-5, 1)), panel)) << "another preset";
-    EXPECT_TRUE (near (pixel (hoveredRow.getTopLeft().translated (1, 1)), blendOver (highlight, panel))) << "hovered preset";
+    EXPECT_TRUE (near (pixel (hoveredRow.getTopLeft().translated (1, 1)), blendOver (highlight.getARGB(), panel))) << "hovered preset";
 
     // Names, "+", "Save", "Close" and the name box text are drawn.
     EXPECT_TRUE (hasInk (picture, browser->getPlusRect().translated (toEditor ({}).x, toEditor ({}).y), panel));
@@ -102,7 +102,7 @@ TEST (ZuPresetFileBrowserScreenshotTest, TheBrowserWithItsMarksAndAnItemMenu)
     picture = window.settleAndCapture ("preset-file-browser-item-menu");
     ASSERT_TRUE (picture.isValid());
 
-    EXPECT_TRUE (near (pixel (rename.getTopLeft().translated (1, 1)), blendOver (highlight, panel))) << "hovered dialog button";
+    EXPECT_TRUE (near (pixel (rename.getTopLeft().translated (1, 1)), blendOver (highlight.getARGB(), panel))) << "hovered dialog button";
     EXPECT_TRUE (near (pixel (browser->getDialogButtonRect (0).getTopLeft().translated (1, 1)), panel)) << "another button";
     EXPECT_TRUE (hasInk (picture, browser->getDialogButtonRect (5).translated (toEditor ({}).x, toEditor ({}).y), panel)) << "Cancel";
     EXPECT_FALSE (hasInk (picture, browser->getFolderRowRect (0).translated (toEditor ({}).x, toEditor ({}).y), panel)) << "no list under a dialog";

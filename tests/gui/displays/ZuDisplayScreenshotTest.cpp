@@ -3,6 +3,7 @@
 // under <build>/screenshots.
 
 #include "ZuOglScreenshotFixture.h"
+#include "ZuPictureProbes.h"
 
 #include <gui/buttons/ZuJuceButton.h>
 #include <gui/displays/SpatialHazeDynamicDisplay.h>
@@ -15,19 +16,6 @@ using namespace zu::test;
 namespace
 {
 constexpr float degrees = juce::MathConstants<float>::pi / 180.0f;
-
-/** The brightest channel value in a square around a point. */
-int brightestAround (const juce::Image& image, juce::Point<int> centre, int halfSide)
-{
-    int brightest = 0;
-    for (int y = centre.y - halfSide; y <= centre.y + halfSide; ++y)
-        for (int x = centre.x - halfSide; x <= centre.x + halfSide; ++x)
-        {
-            const auto c = image.getPixelAt (x, y);
-            brightest = juce::jmax (brightest, (int) c.getRed(), (int) c.getGreen(), (int) c.getBlue());
-        }
-    return brightest;
-}
 
 class DisplayScreenshotTest : public ZuOglScreenshotFixture
 {

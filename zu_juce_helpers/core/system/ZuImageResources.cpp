@@ -7,10 +7,15 @@ juce::Image loadImageResource (const juce::String& name)
     const auto resourceName = name + "_png";
     const char* data = zu::getProcessProduct().getNamedResource (resourceName.toRawUTF8(), size);
 
+    return decodeImageResource (data, size);
+}
+
+juce::Image decodeImageResource (const void* data, int size)
+{
     if (data == nullptr || size <= 0)
         return {};
 
-    return juce::ImageCache::getFromMemory (data, size);
+    return juce::ImageFileFormat::loadFrom (data, (size_t) size);
 }
 
 juce::Rectangle<int> getFrameBounds (const juce::Image& image, int index, int count)

@@ -5,13 +5,17 @@
 /** The pictures embedded in the plug-in file, and frames of picture strips
     (a vertical strip of equal frames, one per control state).
 
-    loadImageResource decodes through JUCE's image cache, so it needs JUCE's
-    message manager and belongs to the message thread; the frame helpers are
-    pure and may run on any thread.
+    The pictures are decoded afresh, never through JUCE's image cache: the
+    cache's purge timer would outlive the editor and be stopped off the
+    message thread when a host unloads the plug-in file. Decoding belongs to
+    the message thread; the frame helpers are pure and may run on any thread.
 */
 
 /** The process product's embedded resource name + "_png" decoded; an invalid image when there is no such resource. */
 juce::Image loadImageResource (const juce::String& name);
+
+/** An embedded picture (PNG bytes) decoded; an invalid image for no or undecodable data. */
+juce::Image decodeImageResource (const void* data, int size);
 
 /** Frame index of count equal frames stacked from the top: x 0, y index × (height ÷ count),
     the full width, height ÷ count (integer division). The whole image for a count

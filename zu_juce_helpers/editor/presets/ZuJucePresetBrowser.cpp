@@ -165,6 +165,10 @@ bool ZuJucePresetBrowser::rowMatchesCurrentState (int row)
     const auto* const end = pair + zuMaxParamPairs;
     for (int id = 0; id < processor->getParameters().size(); ++id)
     {
+        // Listed ids that the walk passed (excluded ones) must not hold up the rest.
+        while (pair != end && pair->id != -1 && pair->id < id)
+            ++pair;
+
         if (processor->isExcludedFromPresets (id))
             continue;
 
@@ -383,9 +387,16 @@ bool ZuJucePresetBrowser::activateHovered()
         if (! juce::isPositiveAndBelow (slot, ZuJuceProcessorBase::numProgramSlots))
             return false;
 
-        // Its own transaction: one undo takes back the recall and nothing before it.
-        processor->beginNewTransaction();
-        processor->performUndoable (new ZuJucePresetNavUndoableAction (processor, slot, processor->getCurrentProgram(), ZuJucePresetNavUndoableAction::storedTarget));
+        // The current slot holds the live values: going to it again changes
+        // nothing, and an undo step that does nothing (the second press of a
+        // double click) would only confuse.
+        const int current = processor->getCurrentProgram();
+        if (slot != current)
+        {
+            // Its own transaction: one undo takes back the recall and nothing before it.
+            processor->beginNewTransaction();
+            processor->performUndoable (new ZuJucePresetNavUndoableAction (processor, slot, current, ZuJucePresetNavUndoableAction::storedTarget));
+        }
         processor->setGuiRefreshNeeded (true);
     }
 

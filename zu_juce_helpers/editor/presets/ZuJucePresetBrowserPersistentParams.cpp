@@ -20,6 +20,7 @@ void ZuJucePresetBrowserPersistentParams::countEntries()
             ++entries;
 
     // Every entry is a row of its own, not a program of the banks.
+    const ScopedRenderLock lock (*this);
     m_productCount = entries;
     m_slotCount = 0;
     m_programCount = entries;

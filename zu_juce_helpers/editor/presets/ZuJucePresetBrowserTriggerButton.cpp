@@ -6,7 +6,11 @@
 #include "gui/opengl/ZuOglComponent.h"
 #include "gui/opengl/ZuOglEditor.h"
 
-ZuJucePresetBrowserTriggerButton::ZuJucePresetBrowserTriggerButton() = default;
+ZuJucePresetBrowserTriggerButton::ZuJucePresetBrowserTriggerButton()
+{
+    // The browser draws its own "Close" label where the popup's button would sit.
+    setShowCloseButton (false);
+}
 
 ZuJucePresetBrowserTriggerButton::~ZuJucePresetBrowserTriggerButton()
 {

@@ -12,7 +12,8 @@ class ZuJuceOglFont;
     opening and kept (only hidden) until the trigger goes. The browser
     covers the popup panel, draws in the trigger's font (the root's 11-pixel
     font unless one is set) and takes the trigger's settings block when it
-    is made.
+    is made. The popup's own Close button is off: the browser draws a
+    "Close" label of its own in that corner.
 
     @code
     ZuJucePresetBrowserTriggerButton presets;
