@@ -23,6 +23,9 @@ public:
     explicit ZuTestProcessor (const ZuProductInfo& product, const ZuClock& clock = ZuClock::getDefault());
     ~ZuTestProcessor() override;
 
+    /** Keeps its presets as files, as a product that sets the flag in its constructor. */
+    void setUsesPresetFiles (bool shouldUse) noexcept { m_usePresetFiles = shouldUse; }
+
     //==============================================================================
     const juce::String getName() const override { return "ZuTestProcessor"; }
     double getTailLengthSeconds() const override { return 0.0; }

@@ -29,4 +29,32 @@ std::vector<FolderEntry> readFolderEntries (const std::string& folder);
     @returns true when nothing of it is left. */
 bool deleteTree (const std::string& path);
 
+/** What putting an entry at a new path came to. */
+enum class PlaceResult
+{
+    placed, ///< the entry is at the new path
+    targetExists, ///< something was already there; nothing changed
+    failed ///< nothing changed (a failed copy leaves nothing at the target)
+};
+
+/** Moves a file, link or folder to a new path in one step (a rename on one
+    file system), never replacing what is there, even when the target appears
+    at the same moment. */
+PlaceResult moveEntry (const std::string& from, const std::string& to);
+
+/** Copies a folder with everything in it, or a single file or link, to a
+    new path that must not exist: folders, regular files (bytes and
+    permissions) and links (as links, never followed), whatever their names.
+    Anything else (pipes, devices) or a tree deeper than maxTreeDepth fails.
+    A failed copy removes what it made. */
+PlaceResult copyTree (const std::string& from, const std::string& to);
+
+/** True when both paths hold the same tree: the same names of the same kinds,
+    files with the same bytes, links with the same targets. Links are compared,
+    never followed; a tree deeper than maxTreeDepth is not the same. */
+bool sameTree (const std::string& a, const std::string& b);
+
+/** How deep copyTree and sameTree go below their folder. */
+constexpr int maxTreeDepth = 64;
+
 } // namespace zu::platform

@@ -57,4 +57,25 @@ bool deleteRecursively (const juce::File& file)
     return file != juce::File() && zu::platform::deleteTree (file.getFullPathName().toStdString());
 }
 
+PlaceResult moveEntry (const juce::File& from, const juce::File& to)
+{
+    if (from == juce::File() || to == juce::File())
+        return PlaceResult::failed;
+
+    return zu::platform::moveEntry (from.getFullPathName().toStdString(), to.getFullPathName().toStdString());
+}
+
+PlaceResult copyTree (const juce::File& from, const juce::File& to)
+{
+    if (from == juce::File() || to == juce::File())
+        return PlaceResult::failed;
+
+    return zu::platform::copyTree (from.getFullPathName().toStdString(), to.getFullPathName().toStdString());
+}
+
+bool sameTree (const juce::File& a, const juce::File& b)
+{
+    return a != juce::File() && b != juce::File() && zu::platform::sameTree (a.getFullPathName().toStdString(), b.getFullPathName().toStdString());
+}
+
 } // namespace zu

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <zu_platform/ZuFolderEntries.h>
+
 /** Folder listing for the framework and the products, in place of JUCE's.
 
     JUCE's listing (File::findChildFiles, and File::deleteRecursively, which
@@ -27,5 +29,21 @@ juce::Array<juce::File> findChildFiles (const juce::File& folder, int whatToLook
     followed), for every name inside, UTF-8 or not. @returns true when
     nothing of it is left. */
 bool deleteRecursively (const juce::File& file);
+
+/** What putting an entry at a new path came to: placed, targetExists
+    (nothing changed) or failed (nothing changed). */
+using PlaceResult = zu::platform::PlaceResult;
+
+/** Moves a file or folder to a new path in one step, never replacing what
+    is there (JUCE's moveFileTo deletes the target first). */
+PlaceResult moveEntry (const juce::File& from, const juce::File& to);
+
+/** Copies a folder with everything in it, or a file, to a path that must not
+    exist, whatever the names inside; links are copied as links. A failed copy
+    leaves nothing at the target. */
+PlaceResult copyTree (const juce::File& from, const juce::File& to);
+
+/** True when both hold the same names, kinds, bytes and link targets. */
+bool sameTree (const juce::File& a, const juce::File& b);
 
 } // namespace zu

@@ -1,6 +1,8 @@
 #include "editor/presets/ZuJucePresetBrowserTriggerButton.h"
 
+#include "core/processor/ZuJuceProcessorBase.h"
 #include "editor/presets/ZuJucePresetBrowserPersistentParams.h"
+#include "editor/presets/ZuJucePresetFileBrowser.h"
 #include "gui/opengl/ZuOglComponent.h"
 #include "gui/opengl/ZuOglEditor.h"
 
@@ -26,9 +28,15 @@ void ZuJucePresetBrowserTriggerButton::adoptBrowser (std::unique_ptr<ZuJucePrese
 
 void ZuJucePresetBrowserTriggerButton::createBrowser()
 {
-    // A processor that keeps its presets as files gets the preset file browser here.
     if (m_browser == nullptr)
-        adoptBrowser (std::make_unique<ZuJucePresetBrowser> (this, getEditor(), "ZuJucePresetBrowsers"));
+    {
+        // A processor that keeps its presets as files gets the preset file browser.
+        auto* processor = getEditor() != nullptr ? getEditor()->getProcessor() : nullptr;
+        if (processor != nullptr && processor->usesPresetFiles())
+            adoptBrowser (std::make_unique<ZuJucePresetFileBrowser> (this, getEditor(), "ZuJucePresetFileBrowser"));
+        else
+            adoptBrowser (std::make_unique<ZuJucePresetBrowser> (this, getEditor(), "ZuJucePresetBrowsers"));
+    }
 
     m_browser->applySettings (m_settings);
 }

@@ -1,0 +1,458 @@
+#include "ZuPresetTestSupport.h"
+
+#include <core/presets/ZuPresetEntryActions.h>
+#include <core/system/ZuFolderListing.h>
+
+#include <zu_platform/ZuFolderEntries.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <sstream>
+
+using zu::test::PresetTest;
+
+namespace
+{
+/** Every path below a folder (raw bytes, hidden ones too) with what it holds:
+    a file's bytes, "<folder>", or "<link>" and its target. */
+using Tree = std::map<std::string, std::string>;
+
+void snapshotInto (const std::string& folder, const std::string& prefix, Tree& tree)
+{
+    for (const auto& entry : zu::platform::readFolderEntries (folder))
+    {
+        const auto path = folder + "/" + entry.name;
+        const auto key = prefix + entry.name;
+        char target[4096];
+        if (const auto length = ::readlink (path.c_str(), target, sizeof (target)); length >= 0)
+        {
+            tree[key] = "<link>" + std::string (target, (size_t) length);
+        }
+        else if (entry.isFolder)
+        {
+            tree[key] = "<folder>";
+            snapshotInto (path, key + "/", tree);
+        }
+        else
+        {
+            std::ifstream in (path, std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            tree[key] = bytes.str();
+        }
+    }
+}
+
+Tree snapshot (const juce::File& folder)
+{
+    Tree tree;
+    snapshotInto (folder.getFullPathName().toStdString(), {}, tree);
+    return tree;
+}
+
+/** The entries under a path prefix ("a/b" and everything in "a/b/"). */
+Tree under (const Tree& tree, const std::string& path)
+{
+    Tree part;
+    for (const auto& [key, value] : tree)
+        if (key == path || key.rfind (path + "/", 0) == 0)
+            part[key] = value;
+    return part;
+}
+
+Tree without (Tree tree, const std::string& path)
+{
+    for (const auto& [key, value] : under (tree, path))
+        tree.erase (key);
+    return tree;
+}
+
+/** Test texts hold UTF-8 ("Bässe"); JUCE reads a plain char* as ASCII. */
+juce::String utf8 (const char* text)
+{
+    return juce::String::fromUTF8 (text);
+}
+
+std::string fileOf (const juce::String& folder, const juce::String& name)
+{
+    const auto file = escapePresetName (name) + ".zup";
+    return (folder.isEmpty() ? file : escapePresetName (folder) + "/" + file).toStdString();
+}
+} // namespace
+
+class ZuPresetEntryActionsTest : public PresetTest
+{
+protected:
+    /** A preset file whose bytes tell it from every other. */
+    void makePreset (const juce::String& folder, const juce::String& name, const juce::String& text = {})
+    {
+        const auto dir = folder.isEmpty() ? userRoot() : userRoot().getChildFile (escapePresetName (folder));
+        writeText (dir.getChildFile (escapePresetName (name) + ".zup"), text.isNotEmpty() ? text : "<TovianAudioPreset id=\"" + folder + "/" + name + "\"/>");
+    }
+
+    juce::String textOf (const juce::String& folder, const juce::String& name) const
+    {
+        return userRoot().getChildFile (juce::String (fileOf (folder, name))).loadFileAsString();
+    }
+
+    /** Checks a refusal: nothing done, a message for the status line, an
+        "ERROR: " log line, and the whole test home as it was. */
+    void expectRefused (const ZuPresetActionResult& result, const Tree& before)
+    {
+        EXPECT_FALSE (result.done);
+        EXPECT_TRUE (result.message.startsWith ("Error: ")) << result.message;
+        EXPECT_TRUE (log.hasError());
+        EXPECT_EQ (snapshot (configHome()), before);
+        log.lines.clear();
+    }
+};
+
+TEST_F (ZuPresetEntryActionsTest, CopyTakesTheFirstFreeNumberBesideTheSource)
+{
+    makePreset ("User", "Bass");
+    makePreset ("User", "Bass 1", "<TovianAudioPreset other=\"1\"/>");
+
+    auto result = copyListedPreset (processor.get(), "User", "Bass");
+    ASSERT_TRUE (result.done) << result.message;
+    EXPECT_EQ (result.name, "Bass 2");
+    EXPECT_EQ (result.folderName, "User");
+    EXPECT_EQ (textOf ("User", "Bass 2"), textOf ("User", "Bass"));
+    EXPECT_EQ (textOf ("User", "Bass 1"), "<TovianAudioPreset other=\"1\"/>") << "the existing copy is kept";
+    EXPECT_EQ (listPresetFiles (processor.get(), "User"), juce::StringArray ({ "Bass 1", "Bass 2", "Bass" }));
+
+    // "a/b" is stored escaped; its copy keeps the escape and lists as "a/b 1".
+    makePreset ("User", "a/b");
+    EXPECT_TRUE (userRoot().getChildFile ("User/a&2Fb.zup").existsAsFile());
+    result = copyListedPreset (processor.get(), "User", "a/b");
+    ASSERT_TRUE (result.done) << result.message;
+    EXPECT_EQ (result.name, "a/b 1");
+    EXPECT_TRUE (userRoot().getChildFile ("User/a&2Fb 1.zup").existsAsFile());
+
+    // With every number taken, nothing is copied.
+    for (int i = 3; i <= 99; ++i)
+        makePreset ("User", "Bass " + juce::String (i));
+    expectRefused (copyListedPreset (processor.get(), "User", "Bass"), snapshot (configHome()));
+}
+
+TEST_F (ZuPresetEntryActionsTest, RenameAndMoveNumberTheNameInTheDestinationAndNeverReplace)
+{
+    makePreset ("User", "Lead");
+    makePreset ("User", "Pad");
+    makePreset ("Keep", "Lead");
+    makePreset ("Keep", "Lead 1");
+    const auto lead = textOf ("User", "Lead");
+    const auto pad = textOf ("User", "Pad");
+    const auto keptLead = textOf ("Keep", "Lead");
+
+    // Onto a name in its own folder: the new name, numbered there.
+    auto result = renameListedPreset (processor.get(), "User", "Pad", "Lead");
+    ASSERT_TRUE (result.done) << result.message;
+    EXPECT_EQ (result.name, "Lead 1");
+    EXPECT_EQ (textOf ("User", "Lead"), lead);
+    EXPECT_EQ (textOf ("User", "Lead 1"), pad);
+
+    // Into a folder that holds the name: numbered in that folder, not in the old one.
+    result = moveListedPreset (processor.get(), "User", "Lead", "Keep");
+    ASSERT_TRUE (result.done) << result.message;
+    EXPECT_EQ (result.folderName, "Keep");
+    EXPECT_EQ (result.name, "Lead 2");
+    EXPECT_EQ (textOf ("Keep", "Lead"), keptLead);
+    EXPECT_EQ (textOf ("Keep", "Lead 2"), lead);
+    EXPECT_EQ (listPresetFiles (processor.get(), "User"), juce::StringArray ("Lead 1"));
+
+    // A plain rename, a move that makes its folder, and a name that needs escaping.
+    result = renameListedPreset (processor.get(), "User", "Lead 1", "Pad: soft?");
+    ASSERT_TRUE (result.done) << result.message;
+    EXPECT_EQ (result.name, "Pad: soft?");
+    result = moveListedPreset (processor.get(), "User", "Pad: soft?", "New/Folder");
+    ASSERT_TRUE (result.done) << result.message;
+    EXPECT_EQ (textOf ("New/Folder", "Pad: soft?"), pad);
+    EXPECT_TRUE (userRoot().getChildFile ("New&2FFolder/Pad&3A soft&3F.zup").existsAsFile());
+
+    // A typed name is stored so that it lists back under a name that works.
+    result = renameListedPreset (processor.get(), "Keep", "Lead 1", "x%2Fy");
+    ASSERT_TRUE (result.done) << result.message;
+    EXPECT_EQ (result.name, "x/y");
+    EXPECT_TRUE (userRoot().getChildFile ("Keep/x&2Fy.zup").existsAsFile());
+    EXPECT_TRUE (listPresetFiles (processor.get(), "Keep").contains ("x/y"));
+    EXPECT_TRUE (renameListedPreset (processor.get(), "Keep", "x/y", "Lead 1").done);
+
+    // The same name, or the same folder, changes nothing.
+    const auto before = snapshot (configHome());
+    EXPECT_TRUE (renameListedPreset (processor.get(), "Keep", "Lead", "Lead").done);
+    EXPECT_TRUE (moveListedPreset (processor.get(), "Keep", "Lead", "Keep").done);
+    EXPECT_EQ (snapshot (configHome()), before);
+
+    // Every number taken in the destination: nothing moves.
+    for (int i = 3; i <= 99; ++i)
+        makePreset ("Keep", "Lead " + juce::String (i));
+    makePreset ("User", "Lead");
+    expectRefused (moveListedPreset (processor.get(), "User", "Lead", "Keep"), snapshot (configHome()));
+    expectRefused (renameListedPreset (processor.get(), "Keep", "Lead 5", "Lead"), snapshot (configHome()));
+}
+
+TEST_F (ZuPresetEntryActionsTest, FolderRenameCopiesEverythingChecksThenDeletes)
+{
+    makePreset ("Drums", "Kick");
+    makePreset ("Drums", "Snare");
+    writeText (userRoot().getChildFile ("Drums/.notes"), "hidden");
+    writeText (userRoot().getChildFile ("Drums/Old/Deeper.zup"), "deeper");
+    const auto raw = userRoot().getChildFile ("Drums").getFullPathName().toStdString() + "/\xC0\xAF.zup";
+    std::ofstream (raw) << "a name JUCE cannot hold";
+    makePreset ("Bass", "Sub");
+    const auto drums = under (snapshot (userRoot()), "Drums");
+
+    auto result = renameListedFolder (processor.get(), "Drums", "Beats");
+    ASSERT_TRUE (result.done) << result.message;
+    EXPECT_EQ (result.folderName, "Beats");
+    EXPECT_FALSE (userRoot().getChildFile ("Drums").exists());
+
+    Tree expected;
+    for (const auto& [key, value] : drums)
+        expected["Beats" + key.substr (5)] = value;
+    EXPECT_EQ (under (snapshot (userRoot()), "Beats"), expected) << "every name, hidden and raw ones too";
+
+    // Onto an existing folder: numbered, the existing one untouched.
+    const auto bass = under (snapshot (userRoot()), "Bass");
+    result = renameListedFolder (processor.get(), "Beats", "Bass");
+    ASSERT_TRUE (result.done) << result.message;
+    EXPECT_EQ (result.folderName, "Bass 1");
+    EXPECT_EQ (under (snapshot (userRoot()), "Bass"), bass);
+    EXPECT_EQ (listPresetFolders (processor.get()), juce::StringArray ({ "Bass", "Bass 1" }));
+
+    // "Installed" and registered factory names are never taken.
+    getFactoryPresetFolders().add ({ "Factory", true });
+    const auto before = snapshot (configHome());
+    expectRefused (renameListedFolder (processor.get(), "Bass", "Installed"), before);
+    expectRefused (renameListedFolder (processor.get(), "Bass", "Factory"), before);
+    EXPECT_TRUE (renameListedFolder (processor.get(), "Bass", "installed").done) << "the name is matched exactly";
+}
+
+TEST_F (ZuPresetEntryActionsTest, DeleteRemovesOnlyTheListedEntry)
+{
+    makePreset ("User", "A");
+    makePreset ("User", "B");
+    makePreset ("Other", "A");
+    const auto before = snapshot (configHome());
+    const auto root = userRoot().getRelativePathFrom (configHome()).toStdString() + "/";
+
+    ASSERT_TRUE (deleteListedPreset (processor.get(), "User", "A").done);
+    EXPECT_EQ (snapshot (configHome()), without (before, root + "User/A.zup"));
+
+    ASSERT_TRUE (deleteListedFolder (processor.get(), "Other").done);
+    EXPECT_EQ (snapshot (configHome()), without (without (before, root + "User/A.zup"), root + "Other"));
+}
+
+TEST_F (ZuPresetEntryActionsTest, NamesThatReachAnotherEntryTheRootOrItsParentAreRefused)
+{
+    // Made by hand: names that list under a name which escapes elsewhere.
+    makePreset ("Bsse", "Keep");
+    makePreset ("", "Root preset");
+    makePreset ("User", "Bsse");
+    makePreset ("User", "Target");
+    for (auto name : { utf8 ("Bässe"), utf8 ("äöü"), utf8 ("A%2FB") })
+    {
+        ASSERT_TRUE (userRoot().getChildFile (name).createDirectory().wasOk());
+        writeText (userRoot().getChildFile (name).getChildFile ("Own.zup"), name);
+        writeText (userRoot().getChildFile ("User").getChildFile (name + ".zup"), name);
+    }
+    ASSERT_TRUE (configHome().getChildFile ("Tovian Audio/outside.zup").replaceWithText ("outside"));
+    getFactoryPresetFolders().add ({ "Factory", true });
+
+    // The listings show the hand-made names as they are.
+    EXPECT_TRUE (listPresetFolders (processor.get()).contains (utf8 ("Bässe")));
+    EXPECT_TRUE (listPresetFolders (processor.get()).contains ("A/B"));
+    EXPECT_TRUE (listPresetFiles (processor.get(), "User").contains (utf8 ("äöü")));
+
+    auto* p = processor.get();
+    const struct
+    {
+        const char* name;
+        std::function<ZuPresetActionResult()> action;
+    } cases[] = {
+        { "delete a folder listed beside the one it escapes to", [p] { return deleteListedFolder (p, utf8 ("Bässe")); } },
+        { "rename it", [p] { return renameListedFolder (p, utf8 ("Bässe"), "Other"); } },
+        { "delete a preset in it", [p] { return deleteListedPreset (p, utf8 ("Bässe"), "Own"); } },
+        { "delete a preset listed beside the one it escapes to", [p] { return deleteListedPreset (p, "User", utf8 ("Bässe")); } },
+        { "rename it", [p] { return renameListedPreset (p, "User", utf8 ("Bässe"), "Other"); } },
+        { "move it", [p] { return moveListedPreset (p, "User", utf8 ("Bässe"), "Bsse"); } },
+        { "copy it", [p] { return copyListedPreset (p, "User", utf8 ("Bässe")); } },
+        { "a folder of dropped characters only", [p] { return deleteListedFolder (p, utf8 ("äöü")); } },
+        { "a preset of dropped characters only", [p] { return deleteListedPreset (p, "User", utf8 ("äöü")); } },
+        { "rename to dropped characters only", [p] { return renameListedPreset (p, "User", "Target", utf8 ("äöü")); } },
+        { "rename a folder to dropped characters only", [p] { return renameListedFolder (p, "Bsse", utf8 ("#§")); } },
+        { "a folder listed as A/B but stored as A%2FB", [p] { return deleteListedFolder (p, "A/B"); } },
+        { "delete ..", [p] { return deleteListedFolder (p, ".."); } },
+        { "delete .", [p] { return deleteListedFolder (p, "."); } },
+        { "delete the root", [p] { return deleteListedFolder (p, ""); } },
+        { "rename the root", [p] { return renameListedFolder (p, "", "Root"); } },
+        { "rename ..", [p] { return renameListedFolder (p, "..", "Up"); } },
+        { "a preset in ..", [p] { return deleteListedPreset (p, "..", "outside"); } },
+        { "a preset named ..", [p] { return deleteListedPreset (p, "User", ".."); } },
+        { "move into ..", [p] { return moveListedPreset (p, "User", "Target", ".."); } },
+        { "move into .", [p] { return moveListedPreset (p, "User", "Target", "."); } },
+        { "move into the root", [p] { return moveListedPreset (p, "User", "Target", ""); } },
+        { "move into a factory folder", [p] { return moveListedPreset (p, "User", "Target", "Factory"); } },
+        { "delete in a factory folder", [p] { return deleteListedPreset (p, "Factory", "Target"); } },
+        { "rename to ..", [p] { return renameListedPreset (p, "User", "Target", ".."); } },
+        { "rename to a hidden name", [p] { return renameListedPreset (p, "User", "Target", ".hidden"); } },
+        { "a preset that is gone", [p] { return deleteListedPreset (p, "User", "Gone"); } },
+        { "a folder that is gone", [p] { return renameListedFolder (p, "Gone", "Back"); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto before = snapshot (configHome());
+        expectRefused (c.action(), before);
+    }
+
+    // The entries whose names do round-trip still work beside them.
+    EXPECT_TRUE (deleteListedFolder (p, "Bsse").done);
+    EXPECT_TRUE (userRoot().getChildFile (utf8 ("Bässe/Own.zup")).existsAsFile());
+}
+
+TEST_F (ZuPresetEntryActionsTest, RandomActionsLoseNothingButWhatIsDeletedAndStayInsideTheRoot)
+{
+    const juce::StringArray pieces { "Bass", "Lead", "a/b", "..", ".", "", utf8 ("Bässe"), "Bsse", utf8 ("äöü"), " ", "Lead 1", "x&2Fy", "x%2Fy", "Installed", ".hidden", "A:B?", "*", "(x)", "Pad 99", juce::String::repeatedString ("long", 80) };
+    const juce::StringArray firstNames { "Init", "Bass", "Lead", "a/b", "Pad 99", "x%2Fy", "A:B?", utf8 ("Bässe"), "Bsse" };
+    const juce::String oddCharacters = juce::CharPointer_UTF8 ("/\\:*?\"<>|()&%. _-,+!aZ9\xc3\xa4\xe2\x82\xac\t");
+    const auto relativeRoot = userRoot().getRelativePathFrom (configHome()).toStdString();
+
+    int doneByKind[6] = {};
+    for (const unsigned seed : { 1u, 2u, 3u })
+    {
+        SCOPED_TRACE ("seed " + std::to_string (seed));
+        std::mt19937 random (seed);
+        const auto chance = [&random] (int percent) { return (int) (random() % 100) < percent; };
+        const auto pick = [&random] (const juce::StringArray& from) { return from.isEmpty() ? juce::String() : from[(int) (random() % (unsigned) from.size())]; };
+        const auto arbitraryName = [&] {
+            if (chance (50))
+                return pick (pieces);
+            juce::String name;
+            for (int i = 0, n = 1 + (int) (random() % 8); i < n; ++i)
+                name += oddCharacters[(int) (random() % (unsigned) oddCharacters.length())];
+            return name;
+        };
+
+        ASSERT_TRUE (zu::deleteRecursively (configHome().getChildFile ("Tovian Audio")));
+        ASSERT_TRUE (configHome().getChildFile ("Tovian Audio/Presets/Other_1/keep.zup").create().wasOk());
+        int serial = 0;
+        for (auto folder : { "User", "Bass", "a/b", "Bsse", "Pads" })
+            for (int i = 0; i < 4; ++i)
+                makePreset (folder, pick (firstNames), "preset " + juce::String (++serial));
+        ASSERT_TRUE (userRoot().getChildFile (utf8 ("Bässe")).createDirectory().wasOk());
+        ASSERT_TRUE (userRoot().getChildFile (utf8 ("Bässe/Own.zup")).replaceWithText ("preset " + juce::String (++serial)));
+
+        for (int step = 0; step < 200; ++step)
+        {
+            const auto folders = listPresetFolders (processor.get());
+            const auto folder = chance (85) ? pick (folders) : arbitraryName();
+            const auto preset = chance (85) ? pick (listPresetFiles (processor.get(), folder)) : arbitraryName();
+            const auto text = arbitraryName();
+            const int kind = (int) (random() % 6);
+
+            const auto before = snapshot (configHome());
+            ZuPresetActionResult result;
+            switch (kind)
+            {
+                case 0:
+                    result = deleteListedPreset (processor.get(), folder, preset);
+                    break;
+                case 1:
+                    result = deleteListedFolder (processor.get(), folder);
+                    break;
+                case 2:
+                    result = renameListedPreset (processor.get(), folder, preset, text);
+                    break;
+                case 3:
+                    result = moveListedPreset (processor.get(), folder, preset, chance (50) ? pick (folders) : text);
+                    break;
+                case 4:
+                    result = copyListedPreset (processor.get(), folder, preset);
+                    break;
+                default:
+                    result = renameListedFolder (processor.get(), folder, text);
+                    break;
+            }
+            const auto after = snapshot (configHome());
+            const auto trace = "step " + std::to_string (step) + ", action " + std::to_string (kind) + ", folder \"" + folder.toStdString()
+                               + "\", preset \"" + preset.toStdString() + "\", text \"" + text.toStdString() + "\": " + result.message.toStdString();
+            SCOPED_TRACE (trace);
+
+            // Outside the user root nothing ever changes.
+            EXPECT_EQ (without (after, relativeRoot), without (before, relativeRoot));
+
+            if (! result.done)
+            {
+                ASSERT_EQ (after, before);
+                continue;
+            }
+            ++doneByKind[kind];
+
+            // What changed: entries gone and entries new.
+            Tree gone, added;
+            for (const auto& [key, value] : before)
+                if (after.count (key) == 0 || after.at (key) != value)
+                    gone[key] = value;
+            for (const auto& [key, value] : after)
+                if (before.count (key) == 0 || before.at (key) != value)
+                    added[key] = value;
+
+            const auto source = relativeRoot + "/" + fileOf (folder, preset);
+            switch (kind)
+            {
+                case 0:
+                    EXPECT_EQ (after, without (before, source));
+                    EXPECT_EQ (gone.size(), 1u);
+                    break;
+                case 1:
+                    EXPECT_EQ (after, without (before, relativeRoot + "/" + escapePresetName (folder).toStdString()));
+                    break;
+                case 4:
+                    ASSERT_TRUE (gone.empty());
+                    ASSERT_EQ (added.size(), 1u);
+                    EXPECT_EQ (added.begin()->second, before.at (source));
+                    EXPECT_EQ (added.begin()->first, relativeRoot + "/" + fileOf (result.folderName, result.name));
+                    break;
+                case 2:
+                case 3:
+                {
+                    if (gone.empty() && added.empty())
+                        break; // the same name or folder
+                    ASSERT_EQ (gone.size(), 1u);
+                    EXPECT_EQ (gone.begin()->first, source);
+                    Tree movedPreset;
+                    for (const auto& [key, value] : added)
+                        if (value != "<folder>")
+                            movedPreset[key] = value;
+                    ASSERT_EQ (movedPreset.size(), 1u) << "at most a new folder besides";
+                    EXPECT_EQ (movedPreset.begin()->first, relativeRoot + "/" + fileOf (result.folderName, result.name));
+                    EXPECT_EQ (movedPreset.begin()->second, gone.begin()->second);
+                    break;
+                }
+                default:
+                {
+                    const auto from = relativeRoot + "/" + escapePresetName (folder).toStdString();
+                    const auto to = relativeRoot + "/" + escapePresetName (result.folderName).toStdString();
+                    if (from == to)
+                    {
+                        EXPECT_EQ (after, before);
+                        break;
+                    }
+                    Tree expected = without (before, from);
+                    for (const auto& [key, value] : under (before, from))
+                        expected[to + key.substr (from.size())] = value;
+                    EXPECT_EQ (after, expected);
+                    break;
+                }
+            }
+        }
+    }
+
+    // The run is only worth something when every kind of action got done.
+    for (int kind = 0; kind < 6; ++kind)
+        EXPECT_GT (doneByKind[kind], 0) << "action " << kind;
+}

@@ -1,0 +1,421 @@
+#include "ZuControlTestSupport.h"
+#include "ZuOglRecordingRig.h"
+#include "../ZuQuietOpenGLWarning.h"
+
+#include <core/presets/ZuPresetFolders.h>
+#include <editor/presets/ZuJucePresetBrowserTriggerButton.h>
+#include <editor/presets/ZuJucePresetFileBrowser.h>
+
+#include <zu_platform/ZuLauncher.h>
+
+#include <gtest/gtest.h>
+
+using namespace zu::test;
+
+namespace
+{
+constexpr int gainId = 5; // "Gain" of the test processor
+
+using Browser = ZuJucePresetFileBrowser;
+
+/** A preset trigger on a 600 x 400 editor whose processor keeps presets as
+    files, over an empty preset root. */
+class ZuJucePresetFileBrowserTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (getUserPresetFolder (nullptr).deleteRecursively());
+        rig.processor->setUsesPresetFiles (true);
+        rig.add (trigger, { 10, 10, 20, 20 });
+    }
+
+    void TearDown() override { getFactoryPresetFolders().clear(); }
+
+    ZuTestProcessor& processor() { return *rig.processor; }
+
+    /** Opens the popup (the panel at these bounds) and draws a frame. */
+    Browser& open (juce::Rectangle<int> panel = { 20, 20, 560, 360 })
+    {
+        trigger.getPopupPanel().setBounds (panel);
+        trigger.openPopup();
+        rig.frame();
+        auto* browser = dynamic_cast<Browser*> (trigger.getBrowser());
+        EXPECT_NE (browser, nullptr);
+        return *browser;
+    }
+
+    /** A click on the panel at a point of its own. */
+    void clickAt (Browser& browser, juce::Point<int> point)
+    {
+        const auto event = mouseEventAt (browser, point.toFloat());
+        browser.mouseMove (event);
+        browser.mouseDown (event);
+        browser.mouseUp (event);
+    }
+
+    void clickRect (Browser& browser, juce::Rectangle<int> area)
+    {
+        ASSERT_FALSE (area.isEmpty());
+        clickAt (browser, area.getCentre());
+    }
+
+    /** A click on the "..." of a folder row (index) or a preset row (row >= 0). */
+    void openItemMenu (Browser& browser, bool folder, int index)
+    {
+        const auto row = folder ? browser.getFolderRowRect (index) : browser.getPresetRowRect (index);
+        ASSERT_FALSE (row.isEmpty());
+        clickAt (browser, { row.getRight() - 3, row.getCentreY() });
+        ASSERT_EQ (browser.getDialogMode(), Browser::itemMenu);
+    }
+
+    /** A click on the dialog button with this text. */
+    void clickDialogButton (Browser& browser, const juce::String& text)
+    {
+        for (int i = 0; i < Browser::maxDialogButtons; ++i)
+            if (browser.getDialogButtonText (i) == text)
+                return clickRect (browser, browser.getDialogButtonRect (i));
+        FAIL() << "no dialog button " << text;
+    }
+
+    juce::StringArray dialogButtons (Browser& browser)
+    {
+        juce::StringArray texts;
+        for (int i = 0; i < Browser::maxDialogButtons && browser.getDialogButtonText (i).isNotEmpty(); ++i)
+            texts.add (browser.getDialogButtonText (i));
+        return texts;
+    }
+
+    bool savePreset (const juce::String& folder, const juce::String& name, float gain)
+    {
+        processor().setParam (gainId, gain, true);
+        ZuJucePreset preset (&processor(), folder, name);
+        preset.captureFromProcessor();
+        return preset.writeFile();
+    }
+
+    /** The preset names as one text (readable in a failure). */
+    juce::String presets (Browser& browser) { return browser.getPresetNames().joinIntoString (", "); }
+
+    float gain() { return processor().getParameterRecord (gainId).value; }
+
+    void setProgramName (const juce::String& name) { processor().changeProgramName (processor().getCurrentProgram(), name); }
+
+    ZuQuietOpenGLWarning quiet;
+    ZuOglRecordingRig rig { 600, 400 };
+    ZuJucePresetBrowserTriggerButton trigger;
+};
+} // namespace
+
+TEST_F (ZuJucePresetFileBrowserTest, TheTriggerMakesTheFileBrowserOnlyForAProcessorWithPresetFiles)
+{
+    auto& browser = open();
+    EXPECT_EQ (browser.getTypeName(), "ZuJucePresetFileBrowser");
+    EXPECT_EQ (browser.getName(), "ZuJucePresetFileBrowser");
+    EXPECT_TRUE (browser.isVisible());
+
+    // The name box is placed with a width, centred at the top, and shows the program's name.
+    setProgramName ("Lead");
+    trigger.closePopup();
+    trigger.openPopup();
+    EXPECT_EQ (browser.getNameBox().getBounds(), juce::Rectangle<int> ((560 - 150) / 2, 8, 150, browser.getRowHeight() + 4));
+    EXPECT_TRUE (browser.getNameBox().isVisible());
+    EXPECT_EQ (browser.getNameBox().getText(), "Lead");
+
+    ZuOglRecordingRig plainRig { 600, 400 };
+    ZuJucePresetBrowserTriggerButton plainTrigger;
+    plainRig.add (plainTrigger, { 10, 10, 20, 20 });
+    plainTrigger.openPopup();
+    ASSERT_NE (plainTrigger.getBrowser(), nullptr);
+    EXPECT_EQ (plainTrigger.getBrowser()->getTypeName(), "ZuJucePresetBrowser");
+    plainTrigger.closePopup();
+}
+
+TEST_F (ZuJucePresetFileBrowserTest, FolderPagesFollowTheNumberOfFolders)
+{
+    struct Case
+    {
+        int folders, pages, onLastPage;
+    };
+    for (const auto c : { Case { 40, 4, 4 }, Case { 24, 2, 12 }, Case { 12, 1, 12 } })
+    {
+        SCOPED_TRACE (juce::String (c.folders) + " folders");
+        ASSERT_TRUE (getUserPresetFolder (nullptr).deleteRecursively());
+        for (int i = 0; i < c.folders; ++i)
+            ASSERT_TRUE (createPresetFolder (&processor(), "Folder " + juce::String (i).paddedLeft ('0', 2)));
+
+        // Room for 12 folder rows: 13 rows between the margins, one for "+".
+        auto& browser = open();
+        const int rowHeight = browser.getRowHeight();
+        trigger.closePopup();
+        auto& sized = open ({ 20, 20, 560, 25 + 20 + 13 * rowHeight });
+        ASSERT_EQ (sized.getFolderRowsPerPage(), 12);
+        while (sized.getFolderPage() > 0)
+            clickRect (sized, sized.getFolderPreviousRect());
+        EXPECT_EQ (sized.getFolderPageCount(), c.pages);
+
+        // "Next" to the last page, where "+" follows its last folder row.
+        for (int page = 1; page < c.pages; ++page)
+            clickRect (sized, sized.getFolderNextRect());
+        EXPECT_EQ (sized.getFolderPage(), c.pages - 1);
+        EXPECT_EQ (sized.getPlusRect().getY(), sized.getFolderRowRect (c.folders - 1).getY() + rowHeight);
+        EXPECT_FALSE (sized.getFolderRowRect ((c.pages - 1) * 12 + c.onLastPage - 1).isEmpty());
+
+        // A click on a folder of that page selects it and lists its presets.
+        clickRect (sized, sized.getFolderRowRect (c.folders - 1));
+        EXPECT_EQ (sized.getSelectedName(), "Folder " + juce::String (c.folders - 1).paddedLeft ('0', 2));
+
+        if (c.pages > 1)
+        {
+            clickRect (sized, sized.getFolderPreviousRect());
+            EXPECT_EQ (sized.getFolderPage(), c.pages - 2);
+        }
+        trigger.closePopup();
+    }
+}
+
+TEST_F (ZuJucePresetFileBrowserTest, SaveWritesTheProgramAndAsksBeforeOverwriting)
+{
+    auto& browser = open();
+    ASSERT_EQ (browser.getSelectedName(), "User");
+
+    setProgramName ("Lead");
+    processor().setParam (gainId, 0.25f, true);
+    clickRect (browser, browser.getSaveRect());
+    ZuJucePreset lead (&processor(), "User", "Lead");
+    ASSERT_TRUE (lead.fileExists());
+    EXPECT_EQ (browser.getPresetNames(), juce::StringArray ("Lead"));
+    EXPECT_EQ (processor().getPresetName(), "Lead");
+    const auto written = lead.getFile().loadFileAsString();
+
+    // An existing file: a question first; "No - cancel" keeps the file.
+    processor().setParam (gainId, 0.75f, true);
+    clickRect (browser, browser.getSaveRect());
+    ASSERT_EQ (browser.getDialogMode(), Browser::confirmOverwrite);
+    EXPECT_EQ (browser.getDialogMessage(), "Overwrite existing preset?");
+    EXPECT_FALSE (browser.getNameBox().isVisible()) << "a dialog hides the name box";
+    clickDialogButton (browser, "No - cancel");
+    EXPECT_EQ (browser.getDialogMode(), Browser::noDialog);
+    EXPECT_EQ (lead.getFile().loadFileAsString(), written);
+
+    clickRect (browser, browser.getSaveRect());
+    clickDialogButton (browser, "Yes");
+    EXPECT_NE (lead.getFile().loadFileAsString(), written);
+    EXPECT_TRUE (lead.getFile().loadFileAsString().contains ("0.75"));
+
+    // An empty program name saves nothing and says so in red until clicked.
+    setProgramName ({});
+    clickRect (browser, browser.getSaveRect());
+    EXPECT_EQ (browser.getStatusCode(), Browser::emptyPresetName);
+    EXPECT_EQ (browser.getStatusLine().getText(), "Error: empty preset name");
+    EXPECT_EQ (browser.getStatusLine().getStateTextColour (0), Browser::statusRed);
+    EXPECT_EQ (listPresetFiles (&processor(), "User"), juce::StringArray ("Lead"));
+    click (browser.getStatusLine());
+    EXPECT_FALSE (browser.isStatusPending());
+    EXPECT_EQ (browser.getStatusLine().getText(), "");
+}
+
+TEST_F (ZuJucePresetFileBrowserTest, TypingANameRenamesTheProgramAndLoadsNothing)
+{
+    ASSERT_TRUE (savePreset ("User", "Bass", 0.2f));
+    processor().setParam (gainId, 0.7f, true);
+    auto& browser = open();
+    const auto bass = ZuJucePreset (&processor(), "User", "Bass").getFile().loadFileAsString();
+
+    // Typing the name of an existing preset: the settings stay, the file too.
+    browser.getNameBox().editFinished ("Bass");
+    EXPECT_EQ (processor().getProgramName (processor().getCurrentProgram()), "Bass");
+    EXPECT_FLOAT_EQ (gain(), 0.7f);
+    EXPECT_EQ (ZuJucePreset (&processor(), "User", "Bass").getFile().loadFileAsString(), bass);
+
+    // Only a pick loads, and the row of the loaded preset is marked.
+    clickRect (browser, browser.getPresetRowRect (0));
+    EXPECT_FLOAT_EQ (gain(), 0.2f);
+    EXPECT_EQ (processor().getPresetName(), "Bass");
+    EXPECT_EQ (unescapePresetName (processor().getPresetFolderName()), "User");
+}
+
+TEST_F (ZuJucePresetFileBrowserTest, DialogsShowTheirTextsAndButtons)
+{
+    ASSERT_TRUE (savePreset ("User", "Bass", 0.2f));
+    auto& browser = open();
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> openDialog;
+        int mode;
+        const char* message;
+        juce::StringArray buttons;
+        bool textBox;
+    };
+    const std::vector<Case> cases {
+        { "new folder", [&] { clickRect (browser, browser.getPlusRect()); }, Browser::newFolder, "Please enter the new folder name", { "Ok", "Cancel" }, true },
+        { "folder menu", [&] { openItemMenu (browser, true, 0); }, Browser::itemMenu, "What would you like to do?", { "Delete", "Rename", "Browse", "Cancel" }, false },
+        { "preset menu", [&] { openItemMenu (browser, false, 0); }, Browser::itemMenu, "What would you like to do?", { "Delete", "Rename", "Move", "Copy", "Browse", "Cancel" }, false },
+        { "delete", [&] { openItemMenu (browser, false, 0); clickDialogButton (browser, "Delete"); }, Browser::confirmDelete, "Are you sure you want to delete this?", { "Yes", "No - cancel" }, false },
+        { "rename", [&] { openItemMenu (browser, false, 0); clickDialogButton (browser, "Rename"); }, Browser::renameItem, "Please enter the new name", { "Ok", "Cancel" }, true },
+        { "move", [&] { openItemMenu (browser, false, 0); clickDialogButton (browser, "Move"); }, Browser::moveItem, "Please enter the name of the new folder", { "Ok", "Cancel" }, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.openDialog();
+        EXPECT_EQ (browser.getDialogMode(), c.mode);
+        EXPECT_EQ (browser.getDialogMessage(), c.message);
+        EXPECT_EQ (dialogButtons (browser), c.buttons);
+        EXPECT_EQ (browser.getDialogTextBox().isVisible(), c.textBox);
+        rig.frame();
+
+        // The last button always cancels: nothing changed on disk.
+        clickDialogButton (browser, c.buttons[c.buttons.size() - 1]);
+        EXPECT_EQ (browser.getDialogMode(), Browser::noDialog);
+        EXPECT_FALSE (browser.getDialogTextBox().isVisible());
+        EXPECT_TRUE (browser.getNameBox().isVisible());
+        EXPECT_EQ (listPresetFiles (&processor(), "User"), juce::StringArray ("Bass"));
+    }
+
+    // Rename starts from the target's name.
+    openItemMenu (browser, false, 0);
+    clickDialogButton (browser, "Rename");
+    EXPECT_EQ (browser.getDialogTextBox().getText(), "Bass");
+    clickDialogButton (browser, "Cancel");
+
+    // Closing the popup with a dialog open leaves no text box behind.
+    clickRect (browser, browser.getPlusRect());
+    trigger.closePopup();
+    EXPECT_FALSE (browser.getDialogTextBox().isVisible());
+}
+
+TEST_F (ZuJucePresetFileBrowserTest, DialogActionsChangeOnlyTheTargetAndShowRefusals)
+{
+    ASSERT_TRUE (savePreset ("User", "Bass", 0.2f));
+    ASSERT_TRUE (savePreset ("User", "Bass 1", 0.3f));
+    auto& browser = open();
+
+    // Copy of "Bass" (listed after "Bass 1"): the first free number.
+    ASSERT_EQ (presets (browser), "Bass 1, Bass");
+    openItemMenu (browser, false, 1);
+    clickDialogButton (browser, "Copy");
+    EXPECT_EQ (presets (browser), "Bass 1, Bass 2, Bass");
+
+    // Rename onto an existing name: numbered, nothing replaced.
+    openItemMenu (browser, false, 1);
+    clickDialogButton (browser, "Rename");
+    browser.getDialogTextBox().setText ("Bass 1");
+    clickDialogButton (browser, "Ok");
+    EXPECT_EQ (presets (browser), "Bass 1 1, Bass 1, Bass");
+
+    // Move into a new folder.
+    openItemMenu (browser, false, 0);
+    clickDialogButton (browser, "Move");
+    browser.getDialogTextBox().setText ("Moved");
+    clickDialogButton (browser, "Ok");
+    EXPECT_EQ (listPresetFiles (&processor(), "Moved"), juce::StringArray ("Bass 1 1"));
+
+    // Delete asks, then deletes.
+    openItemMenu (browser, false, 0);
+    clickDialogButton (browser, "Delete");
+    clickDialogButton (browser, "Yes");
+    EXPECT_EQ (presets (browser), "Bass");
+
+    // New folder, then a refused folder rename: the reason shows in red.
+    clickRect (browser, browser.getPlusRect());
+    browser.getDialogTextBox().setText ("Drums");
+    clickDialogButton (browser, "Ok");
+    ASSERT_EQ (browser.getFolderNames(), juce::StringArray ({ "Drums", "Moved", "User" }));
+    openItemMenu (browser, true, 0);
+    clickDialogButton (browser, "Rename");
+    browser.getDialogTextBox().setText ("Installed");
+    clickDialogButton (browser, "Ok");
+    EXPECT_EQ (browser.getFolderNames(), juce::StringArray ({ "Drums", "Moved", "User" }));
+    EXPECT_EQ (browser.getStatusCode(), Browser::actionRefused);
+    EXPECT_EQ (browser.getStatusLine().getText(), "Error: a folder cannot be named \"Installed\"");
+    EXPECT_EQ (browser.getStatusLine().getStateTextColour (0), Browser::statusRed);
+
+    // Registered factory folders offer no "...".
+    getFactoryPresetFolders().add ({ "Factory", true });
+    browser.refreshLists();
+    const auto factoryRow = browser.getFolderRowRect (0);
+    clickAt (browser, { factoryRow.getRight() - 3, factoryRow.getCentreY() });
+    EXPECT_EQ (browser.getDialogMode(), Browser::noDialog);
+    EXPECT_EQ (browser.getSelectedName(), "Factory");
+}
+
+TEST_F (ZuJucePresetFileBrowserTest, BrowseOpensTheFolderWithTheDesktopsApplication)
+{
+    std::vector<std::string> launched;
+    zu::platform::setLaunchCapture ([&launched] (const std::string& target) {
+        launched.push_back (target);
+        return true;
+    });
+    const std::unique_ptr<void, void (*) (void*)> restore (&launched, [] (void*) { zu::platform::setLaunchCapture ({}); });
+
+    ASSERT_TRUE (savePreset ("A/B", "Bass", 0.2f));
+    ASSERT_TRUE (createPresetFolder (&processor(), "User"));
+    auto& browser = open();
+    ASSERT_EQ (browser.getFolderNames(), juce::StringArray ({ "A/B", "User" }));
+
+    openItemMenu (browser, true, 1);
+    clickDialogButton (browser, "Browse");
+    openItemMenu (browser, false, 0);
+    clickDialogButton (browser, "Browse");
+
+    const auto root = getUserPresetFolder (&processor());
+    ASSERT_EQ (launched.size(), 2u);
+    EXPECT_EQ (launched[0], root.getChildFile ("User").getFullPathName().toStdString());
+    EXPECT_EQ (launched[1], root.getChildFile ("A&2FB").getFullPathName().toStdString()) << "a preset's Browse opens its folder";
+    EXPECT_EQ (browser.getDialogMode(), Browser::noDialog);
+}
+
+TEST_F (ZuJucePresetFileBrowserTest, SetCurrentAsDefaultSitsUnderPlusAndWritesTheDefaultPreset)
+{
+    trigger.getSettings().showSetDefault = true;
+    ASSERT_TRUE (createPresetFolder (&processor(), "User"));
+    auto& browser = open();
+    EXPECT_EQ (browser.getSetDefaultRect(), browser.getPlusRect().translated (0, browser.getRowHeight()));
+
+    processor().setParam (gainId, 0.4f, true);
+    clickRect (browser, browser.getSetDefaultRect());
+    ZuJucePreset defaultPreset (&processor(), {}, "Default");
+    EXPECT_TRUE (defaultPreset.fileExists());
+    EXPECT_EQ (processor().getPresetName(), "Default");
+    EXPECT_EQ (browser.getStatusCode(), Browser::defaultChanged);
+    EXPECT_EQ (browser.getStatusLine().getText(), "") << "the restart notice is for Pro Tools only";
+    EXPECT_TRUE (trigger.isPopupOpen());
+}
+
+TEST_F (ZuJucePresetFileBrowserTest, APickLoadsOnlyTheFileListedAndADisabledFolderStaysUnselected)
+{
+    ASSERT_TRUE (savePreset ("User", "Bsse", 0.1f));
+    const auto handMade = getUserPresetFolder (nullptr).getChildFile ("User").getChildFile (juce::String::fromUTF8 ("B\xc3\xa4sse.zup"));
+    ASSERT_TRUE (ZuJucePreset (&processor(), "User", "Bsse").getFile().copyFileTo (handMade));
+    processor().setParam (gainId, 0.6f, true);
+    auto& browser = open();
+    ASSERT_EQ (presets (browser), juce::String::fromUTF8 ("Bsse, B\xc3\xa4sse"));
+
+    // "Bässe" would read "Bsse.zup": refused, the settings stay.
+    clickRect (browser, browser.getPresetRowRect (1));
+    EXPECT_FLOAT_EQ (gain(), 0.6f);
+    EXPECT_EQ (browser.getStatusCode(), Browser::actionRefused);
+    EXPECT_TRUE (browser.getStatusLine().getText().startsWith ("Error: "));
+    clickRect (browser, browser.getPresetRowRect (0));
+    EXPECT_FLOAT_EQ (gain(), 0.1f);
+
+    getFactoryPresetFolders().add ({ "Locked", false });
+    browser.refreshLists();
+    ASSERT_EQ (browser.getFolderNames(), juce::StringArray ({ "Locked", "User" }));
+    clickRect (browser, browser.getFolderRowRect (0));
+    EXPECT_EQ (browser.getSelectedName(), "User");
+
+    // An enabled factory folder can be selected but not saved into.
+    getFactoryPresetFolders().add ({ "Factory", true });
+    browser.refreshLists();
+    clickRect (browser, browser.getFolderRowRect (1));
+    ASSERT_EQ (browser.getSelectedName(), "Factory");
+    setProgramName ("Mine");
+    clickRect (browser, browser.getSaveRect());
+    EXPECT_EQ (browser.getStatusCode(), Browser::actionRefused);
+    EXPECT_FALSE (ZuJucePreset (&processor(), "Factory", "Mine").fileExists());
+}
