@@ -235,12 +235,19 @@ TEST_F (ZuEndToEndBrixelEditorTest, TheBlindTestFromTheEditor)
     {
         SCOPED_TRACE (vote);
         votesForB += playsB (brixel) ? 1 : 0;
-        // Choose takes no clicks while the last vote's fade runs (it keeps its
-        // colours meanwhile): a few editor ticks to see that it is over.
+        // Choose takes no clicks while the last vote's fade runs, until an
+        // editor tick has seen it end (its colours do not show it; a busy
+        // machine may hold the tick back): a click the count does not take
+        // is given again.
         PluginHost::waitUntil ([] { return false; }, 150);
         const auto beforeVote = grabNow ("brixel-host-before-vote-" + juce::String (vote));
-        click (chooseButton);
-        const auto counted = grabUntil ("brixel-host-vote-" + juce::String (vote), [&] (const juce::Image& p) { return areasDiffer (beforeVote, p, voteCountArea); });
+        auto isCounted = [&] (const juce::Image& p) { return areasDiffer (beforeVote, p, voteCountArea); };
+        juce::Image counted;
+        for (int attempt = 0; attempt < 4 && ! (counted.isValid() && isCounted (counted)); ++attempt)
+        {
+            click (chooseButton);
+            counted = grabUntil ("brixel-host-vote-" + juce::String (vote), isCounted, 2000);
+        }
         EXPECT_TRUE (areasDiffer (beforeVote, counted, voteCountArea)) << "the vote count";
         m_session.renderBlocks (shuffleBlocks);
         const int heard = renderedOneOf (brixel, a, b);

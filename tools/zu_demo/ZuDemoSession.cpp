@@ -403,9 +403,9 @@ int runDemoSession (const juce::File& pivloBundle, const juce::File& brixelBundl
         return happened;
     };
     auto grab = [&] { return window.grab(); };
-    auto grabUntil = [&] (const std::function<bool (const juce::Image&)>& condition) {
+    auto grabUntil = [&] (const std::function<bool (const juce::Image&)>& condition, int timeoutMs = 10000) {
         auto picture = grab();
-        settle ([&] { picture = grab(); return picture.isValid() && condition (picture); });
+        settle ([&] { picture = grab(); return picture.isValid() && condition (picture); }, timeoutMs);
         return picture;
     };
     auto click = [&] (juce::Point<int> at) {
@@ -481,10 +481,19 @@ int runDemoSession (const juce::File& pivloBundle, const juce::File& brixelBundl
 
         const bool chosenB = playsB();
         (chosenB ? votesB : votesA) += 1;
-        settle ([] { return false; }, 150); // Choose takes no clicks while the last vote's fade runs
+        // Choose takes no clicks while the last vote's fade runs, until an
+        // editor tick has seen it end (a busy machine may hold the tick back):
+        // a click the count does not take is given again.
+        settle ([] { return false; }, 150);
         const auto beforeVote = grab();
-        click (screen::chooseButton);
-        if (! screen::differ (beforeVote, grabUntil ([&] (const juce::Image& p) { return screen::differ (beforeVote, p, screen::voteCountArea); }), screen::voteCountArea))
+        auto isCounted = [&] (const juce::Image& p) { return p.isValid() && screen::differ (beforeVote, p, screen::voteCountArea); };
+        bool counted = false;
+        for (int attempt = 0; attempt < 4 && ! counted; ++attempt)
+        {
+            click (screen::chooseButton);
+            counted = isCounted (grabUntil (isCounted, 2000));
+        }
+        if (! counted)
         {
             out << "ERROR: vote " << vote << " was not counted on screen\n";
             return 1;
