@@ -250,6 +250,7 @@ TEST (ZuJuceColourPickerTriggerButtonTest, TheOpacityFieldEditsItsParameterAndTi
 
     // While open, the trigger shows the colour at the field's opacity.
     const auto colour = paletteColourForValue (0.5f);
+    t.trigger.refreshSwatch(); // its 30 ms timer on the message thread
     t.rig.gl.clear();
     t.rig.frame();
     EXPECT_TRUE (hasCall (t.rig.gl.getCalls(), colourCall (colour.withAlpha (0.25f).getARGB())));
@@ -295,6 +296,7 @@ TEST (ZuJuceColourPickerTriggerButtonTest, ValuesOutsideTheTableAreDrawnFromInsi
         SCOPED_TRACE (value);
         TriggerOnRig t;
         t.rig.processor->getParameterRecord (colourId).value = value;
+        t.trigger.refreshSwatch(); // its 30 ms timer on the message thread
         t.rig.gl.clear();
         t.rig.frame();
         EXPECT_TRUE (hasCall (t.rig.gl.getCalls(), colourCall (paletteColourForValue (value).getARGB())));

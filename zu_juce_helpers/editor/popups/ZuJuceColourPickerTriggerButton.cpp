@@ -29,10 +29,12 @@ ZuJuceColourPickerTriggerButton::ZuJuceColourPickerTriggerButton (int colourPara
       m_gridColumns (gridColumns),
       m_gridRows (gridRows)
 {
+    m_swatchRefresh.startTimer (30);
 }
 
 ZuJuceColourPickerTriggerButton::~ZuJuceColourPickerTriggerButton()
 {
+    m_swatchRefresh.stopTimer();
     // Gone from the root before frames could reach it through the trigger.
     const ScopedRenderLock lock (*this);
     m_picker.reset();
@@ -84,6 +86,8 @@ void ZuJuceColourPickerTriggerButton::setPlacement (int mode, int x, int y, int 
     m_placedX = placedX;
     m_placedY = y;
 
+    // Frames read these bounds: move them only between frames.
+    const ScopedRenderLock lock (*this);
     auto& panel = getPopupPanel();
     panel.setBounds (m_placedX, m_placedY, width, height);
     if (m_picker != nullptr)
@@ -108,23 +112,30 @@ void ZuJuceColourPickerTriggerButton::buildContent()
         return;
 
     setPlacement (m_placementMode, m_placementX, m_placementY, m_pickerWidth, m_pickerHeight);
-    m_picker->setBounds (getPopupPanel().getBounds());
-    // The opacity row stays free in every layout, not only the first after
-    // opening: otherwise the grid would jump on the second frame and its
-    // bottom row lie under the field.
-    m_picker->setReserveA (false);
-    m_picker->setReserveB (m_opacityShown);
+    {
+        const ScopedRenderLock lock (*this);
+        m_picker->setBounds (getPopupPanel().getBounds());
+        // The opacity row stays free in every layout, not only the first after
+        // opening: otherwise the grid would jump on the second frame and its
+        // bottom row lie under the field.
+        m_picker->setReserveA (false);
+        m_picker->setReserveB (m_opacityShown);
+    }
     m_picker->addListener (this);
     m_picker->attachToParameter (m_colourParameterId, editor);
     editor->showOverlay (*m_picker);
 
     auto& close = getCloseButton();
     close.setStateColour (closeColour, allStates);
-    close.setBounds (getCloseBounds());
+    {
+        const ScopedRenderLock lock (*this);
+        close.setBounds (getCloseBounds());
+    }
     editor->showOverlay (close);
 
     if (m_opacityShown)
         addOpacityControls();
+    refreshSwatch();
 }
 
 void ZuJuceColourPickerTriggerButton::addOpacityControls()
@@ -137,7 +148,11 @@ void ZuJuceColourPickerTriggerButton::addOpacityControls()
     const auto font = [root] (int slot) { return root != nullptr ? root->getFont (slot) : nullptr; };
     const int rowY = m_placedY + m_pickerHeight - opacityInsetY;
 
-    m_opacityLabel.setBounds (m_placedX + opacityInsetX, rowY, opacityWidth, opacityHeight);
+    {
+        const ScopedRenderLock lock (*this);
+        m_opacityLabel.setBounds (m_placedX + opacityInsetX, rowY, opacityWidth, opacityHeight);
+        m_opacityField.setBounds (m_opacityLabel.getRight(), rowY, opacityWidth, opacityHeight);
+    }
     for (int state = 0; state < 4; ++state)
         if (m_opacityLabel.getStateText (state) != "Opacity")
             m_opacityLabel.setText ("Opacity", state); // waits out a frame drawing the label
@@ -151,8 +166,10 @@ void ZuJuceColourPickerTriggerButton::addOpacityControls()
     m_opacityField.setFont (font (ZuOglComponent::fontText10));
     m_opacityField.fontChanged();
     m_opacityField.setBackgroundColour (opacityFieldColour);
-    m_opacityField.setBounds (m_opacityLabel.getRight(), rowY, opacityWidth, opacityHeight);
-    m_opacityField.setVisible (true);
+    {
+        const ScopedRenderLock lock (*this);
+        m_opacityField.setVisible (true);
+    }
     // Typed text is read as a decimal number.
     m_opacityField.setNumericMode (ZuJuceTextEdit::decimalNumber);
     editor->showOverlay (m_opacityField);
@@ -173,6 +190,7 @@ void ZuJuceColourPickerTriggerButton::popupClosed()
     if (m_opacityShown && m_opacityField.getModalEditor().isEditing())
         m_opacityField.getModalEditor().cancelEditing();
     m_popupOpen = false;
+    refreshSwatch();
 }
 
 void ZuJuceColourPickerTriggerButton::controlValueChanged (ZuJuceControl* control)
@@ -182,6 +200,7 @@ void ZuJuceColourPickerTriggerButton::controlValueChanged (ZuJuceControl* contro
 
     popupClosed();
     closePopup();
+    refreshSwatch();
 }
 
 void ZuJuceColourPickerTriggerButton::moved()
@@ -204,17 +223,23 @@ std::optional<juce::Colour> ZuJuceColourPickerTriggerButton::currentColour() con
     return colour;
 }
 
-void ZuJuceColourPickerTriggerButton::paintGL (juce::uint32)
+void ZuJuceColourPickerTriggerButton::refreshSwatch()
 {
     const auto colour = currentColour();
-    if (! colour.has_value())
+    m_swatchArgb.store (colour.has_value() ? colour->getARGB() : 0, std::memory_order_relaxed);
+    m_hasSwatch.store (colour.has_value(), std::memory_order_relaxed);
+}
+
+void ZuJuceColourPickerTriggerButton::paintGL (juce::uint32)
+{
+    if (! m_hasSwatch.load (std::memory_order_relaxed))
     {
         drawControlDebugFrame (*this);
         return;
     }
     // A plain fill: a texture left bound by an earlier draw would tint it.
     setCapability (GL_TEXTURE_2D, false);
-    fillRect (getLocalBounds(), colour->getARGB());
+    fillRect (getLocalBounds(), m_swatchArgb.load (std::memory_order_relaxed));
     paintBorderGL();
 }
 

@@ -23,9 +23,11 @@
     swatch.setOpacityParameter (opacityParamId);
     @endcode
 
-    Threads: the message thread, but paintGL (render thread), which reads
-    the parameter record directly (bounded by the palette) and the picker,
-    created once under the render lock.
+    Threads: the message thread, but paintGL (render thread), which draws
+    the swatch colour that the message thread copies from the parameter
+    record every 30 ms and at each pick (the records are plain memory that
+    the message thread writes), and the picker, created once under the
+    render lock.
 */
 class ZuJuceColourPickerTriggerButton : public ZuJucePopUpTriggerButton,
                                         public ZuJuceColourParamUser
@@ -82,6 +84,11 @@ public:
     /** The picker recolours the trigger; any reported click then closes. */
     void controlValueChanged (ZuJuceControl* control) override;
 
+    /** Copies the parameter's colour (with the open field's opacity) for the
+        frames; the trigger does it every 30 ms and at each pick, opening and
+        closing. */
+    void refreshSwatch();
+
     void paintGL (juce::uint32 elapsedMs) override;
     void paint (juce::Graphics& g) override;
     void moved() override;
@@ -94,6 +101,13 @@ private:
 
     void addOpacityControls();
     juce::Rectangle<int> getCloseBounds() const noexcept;
+
+    struct SwatchRefresh : juce::Timer
+    {
+        explicit SwatchRefresh (ZuJuceColourPickerTriggerButton& t) : trigger (t) {}
+        void timerCallback() override { trigger.refreshSwatch(); }
+        ZuJuceColourPickerTriggerButton& trigger;
+    };
 
     std::unique_ptr<ZuJuceColourPicker> m_picker;
     int m_colourParameterId;
@@ -108,6 +122,9 @@ private:
     ZuJuceButton m_opacityLabel { "opacity label" };
     ZuJuceTextEdit m_opacityField { "opacity field" };
     int m_pickerWidth = defaultPickerWidth, m_pickerHeight = defaultPickerHeight;
+    std::atomic<bool> m_hasSwatch { false };
+    std::atomic<juce::uint32> m_swatchArgb { 0 };
+    SwatchRefresh m_swatchRefresh { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuJuceColourPickerTriggerButton)
 };
