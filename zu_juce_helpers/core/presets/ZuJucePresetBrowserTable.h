@@ -20,7 +20,10 @@ struct ZuJucePresetBrowserEntry
 };
 
 /** What the preset browsers read: the persistent presets (first list) and
-    the product programs' values (second list, one entry per program index). */
+    the product programs' values (second list, one entry per program index).
+
+    Threads: filled by the product before its editor opens; read on the
+    message thread (the browsers' recalls and row checks). */
 using ZuJucePresetBrowserTable = juce::Array<ZuJucePresetBrowserEntry>;
 
 /** Lists longer than this are taken to lack their end marker: no more pairs are read. */
