@@ -24,7 +24,12 @@ cmake --preset ci
 cmake --build --preset ci -j "$jobs"
 ctest --preset ci -j "$jobs"
 # The GUI suites, screenshots included (saved under build/ci/screenshots).
-xvfb-run -a ctest --preset ci-gui -j "$jobs"
+# A test that fails is run again, up to three times in all: the real-window
+# suites go through the X server and Mesa, and Brixel64's blind test through
+# its bundle fails about 3 runs in 20 on a quiet machine (a Start Test click
+# that the editor does not take; once, Mesa's driver that would not load).
+gui_retry=(--repeat until-pass:3)
+xvfb-run -a ctest --preset ci-gui -j "$jobs" "${gui_retry[@]}"
 
 # The plug-in validator loads each bundle in a fresh process as a host's scan
 # does, at strictness 10, without and with its editor tests. It lives beside
@@ -48,7 +53,7 @@ step "Release: build, tests, GUI suites, each benchmark once"
 cmake --preset ci-release
 cmake --build --preset ci-release -j "$jobs"
 ctest --preset ci-release -j "$jobs"
-xvfb-run -a ctest --preset ci-release-gui -j "$jobs"
+xvfb-run -a ctest --preset ci-release-gui -j "$jobs" "${gui_retry[@]}"
 
 # ThreadSanitizer, one build: first the suites without JUCE, then JUCE with it
 # for the rest.
