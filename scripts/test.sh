@@ -25,9 +25,9 @@ cmake --build --preset ci -j "$jobs"
 ctest --preset ci -j "$jobs"
 # The GUI suites, screenshots included (saved under build/ci/screenshots).
 # A test that fails is run again, up to three times in all: the real-window
-# suites go through the X server and Mesa, and Brixel64's blind test through
-# its bundle fails about 3 runs in 20 on a quiet machine (a Start Test click
-# that the editor does not take; once, Mesa's driver that would not load).
+# suites go through the X server and Mesa, where once Mesa's driver would not
+# load and once a Start Test click was not taken (in 20 runs of the blind test
+# through its bundle), neither understood yet.
 gui_retry=(--repeat until-pass:3)
 xvfb-run -a ctest --preset ci-gui -j "$jobs" "${gui_retry[@]}"
 

@@ -197,12 +197,14 @@ TEST_F (ZuEndToEndBrixelEditorTest, TheBlindTestFromTheEditor)
     const auto normal = grabNow ("brixel-host-before-test-1");
 
     // Test: its screen, then one of the two draws plays, and the host's switch shows it.
+    // What played before, read before the click: the plug-in hands its draw to
+    // the host's switch at a tick of its own, which may come before the screen.
+    const bool before = playsB (brixel);
     click (lowerLeftButton);
     const auto testScreen = grabUntil ("brixel-host-test-started", [&] (const juce::Image& p) { return areasDiffer (normal, p, nameArea); });
     ASSERT_TRUE (areasDiffer (normal, testScreen, nameArea)) << "\"Test in progress \"";
     {
         // The new draw plays from the next block: the same source on, or a crossfade to the other.
-        const bool before = playsB (brixel);
         const auto stays = before ? b : a;
         const auto switches = crossfade (stays, before ? a : b, m_session.getPosition());
         const int heard = renderedOneOf (brixel, stays, switches);
