@@ -83,6 +83,8 @@ cmake --build --preset tsan -j "$jobs" --target zu_gui_ogl_tests zu_gui_widget_o
     zu_observer_tests vorn_pivlo_editor_tests brixel_editor_tests \
     zu_editor_gallery_tests zu_editor_preset_browser_tests zu_editor_preset_file_browser_tests
 ctest --preset tsan-gui -j "$jobs"
+# The gallery shows its pages on a real context: its own X server.
+xvfb-run -a ctest --test-dir build/tsan -j "$jobs" --output-on-failure --no-tests=error -R '^ZuGalleryTest\.'
 ctest --preset tsan -j "$jobs" -R "^threading\.ZuJuceProcessorBase.*Thread|$aax_wrapper_tests"
 ctest --preset tsan -j "$jobs" -R "$spectral_tests"
 ctest --preset tsan -j "$jobs" -R '^ZuJuceObserverComplexSpectrumTest\.'
