@@ -9,6 +9,7 @@
 #include "ZuEditorInput.h"
 #include "ZuEditorWindow.h"
 #include "ZuPluginHost.h"
+#include "ZuTextEditorTyping.h"
 
 #include <VornHubTestSupport.h>
 #include <ZuPictureProbes.h>
@@ -262,12 +263,8 @@ TEST_F (PivloEditorHostTest, ATypedNameReachesTheHubsRecord)
     auto& window = *opened;
 
     auto input = inputFor (window);
-    input.click (nameFieldCentre);
-    PluginHost::waitUntil ([] { return false; }, 500); // the text editor opens over the field
-    input.pressEnd();
-    input.pressBackspace (20);
-    input.typeText ("Stage Left 2");
-    input.pressReturn();
+    ASSERT_TRUE (zu::test::typeIntoTextEditor (
+        input, [&] { input.click (nameFieldCentre); }, "Stage Left 2", 20));
 
     auto recordName = [&] {
         vorncom::VornConnectionInfo info;

@@ -57,7 +57,7 @@ protected:
         window.setTopLeftPosition (700, 600);
         window.setVisible (true);
         ASSERT_TRUE (PluginHost::waitUntil ([&] { return window.isShowing() && window.getPeer() != nullptr; }, 5000));
-        PluginHost::waitUntil ([] { return false; }, 200); // mapped on the server
+        ASSERT_TRUE (PluginHost::waitUntil ([&] { return zu::host::EditorWindow::isViewable (window); }, 10000)) << "mapped on the server";
         ASSERT_TRUE (input.isAvailable());
     }
 

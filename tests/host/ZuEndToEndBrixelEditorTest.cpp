@@ -8,6 +8,7 @@
 #include "ZuEditorInput.h"
 #include "ZuEditorWindow.h"
 #include "ZuEndToEndFixture.h"
+#include "ZuTextEditorTyping.h"
 
 #include <ZuPictureProbes.h>
 
@@ -30,7 +31,7 @@ const juce::Point<int> leftButton { 113, 123 }, rightButton { 422, 123 };
 const juce::Point<int> leftProbe { 50, 95 }, rightProbe { 360, 95 };
 const juce::Point<int> lowerLeftButton { 113, 215 }, lowerRightButton { 422, 215 };
 const juce::Point<int> lowerLeftProbe { 70, 200 };
-const juce::Point<int> chooseButton { 267, 122 };
+const juce::Point<int> chooseButton { 267, 122 }, chooseProbe { 228, 106 };
 const juce::Point<int> trimCentre { 422, 203 };
 const juce::Point<int> nameFieldCentre { 113, 45 }, selectorCentre { 422, 45 };
 const juce::Point<int> awayFromControls { 20, 255 };
@@ -40,6 +41,8 @@ const juce::Point<int> endProbe { 380, 230 };
 const juce::Point<int> trimProbe { 396, 196 };
 const juce::Rectangle<int> nameArea { 40, 31, 146, 29 };
 const juce::Rectangle<int> voteCountArea { 222, 29, 92, 33 };
+// The selector's open list: a row of 20 pixels each under it.
+const juce::Rectangle<int> selectorListArea { 330, 62, 180, 60 };
 // The markers: under X and Y on the test screen, under A and B on the reveal screen.
 const juce::Rectangle<int> leftMarkerArea { 188, 112, 30, 18 }, rightMarkerArea { 316, 112, 32, 18 };
 
@@ -50,6 +53,8 @@ constexpr float crossfadeTolerance = 1.0e-6f;
 constexpr int shuffleBlocks = 12;
 
 constexpr juce::uint32 lit = 0xe3d23c, unlit = 0x808080, marker = 0x0068b2;
+// Under the pointer, a button that takes clicks is drawn lighter; a dimmed one is not.
+constexpr juce::uint32 litHovered = 0xe8db63, unlitHovered = 0x999999;
 
 bool isColour (const juce::Image& p, juce::Point<int> at, juce::uint32 rgb) { return isNear (p.getPixelAt (at.x, at.y), rgb, 2); }
 bool hasMarker (const juce::Image& p, juce::Rectangle<int> area)
@@ -117,6 +122,27 @@ protected:
         m_input->moveTo (awayFromControls);
     }
 
+    /** A user's click on a button: the pointer on it until the button shows
+        that it takes the click (drawn hovered at probe, which a dimmed button
+        never is), then the click, the pointer taken away again. Dimmed are
+        the test buttons while no Pivlo64 is linked, Choose and X/Y while the
+        vote's fade runs, until an editor tick sees it end. */
+    ::testing::AssertionResult clickWhenReady (juce::Point<int> at, juce::Point<int> probe, const juce::String& name)
+    {
+        m_input->moveTo (at);
+        const auto hovered = grabUntil (name + "-hovered", [&] (const juce::Image& p) {
+            return isColour (p, probe, unlitHovered) || isColour (p, probe, litHovered);
+        });
+        if (! (isColour (hovered, probe, unlitHovered) || isColour (hovered, probe, litHovered)))
+        {
+            m_input->moveTo (awayFromControls);
+            return ::testing::AssertionFailure() << name << " never showed that it takes clicks: "
+                                                 << hovered.getPixelAt (probe.x, probe.y).toDisplayString (false);
+        }
+        click (at);
+        return ::testing::AssertionSuccess();
+    }
+
     /** The window now, saved as <name>.png. */
     juce::Image grabNow (const juce::String& name)
     {
@@ -178,14 +204,14 @@ TEST_F (ZuEndToEndBrixelEditorTest, ClicksOnBAndACrossfadeFromTheNextBlock)
     EXPECT_TRUE (isColour (normal, leftProbe, lit)) << "A lit: " << normal.getPixelAt (leftProbe.x, leftProbe.y).toDisplayString (false);
     EXPECT_TRUE (isColour (normal, rightProbe, unlit)) << "B unlit: " << normal.getPixelAt (rightProbe.x, rightProbe.y).toDisplayString (false);
 
-    click (rightButton);
+    ASSERT_TRUE (clickWhenReady (rightButton, rightProbe, "brixel-host-b-click"));
     ASSERT_TRUE (waitForSource (brixel, true));
     ASSERT_TRUE (checkSwitch (brixel, a, b, true));
     const auto onB = grabUntil ("brixel-host-b", [] (const juce::Image& p) { return isColour (p, rightProbe, lit) && isColour (p, leftProbe, unlit); });
     EXPECT_TRUE (isColour (onB, rightProbe, lit));
     EXPECT_TRUE (isColour (onB, leftProbe, unlit));
 
-    click (leftButton);
+    ASSERT_TRUE (clickWhenReady (leftButton, leftProbe, "brixel-host-a-click"));
     ASSERT_TRUE (waitForSource (brixel, false));
     ASSERT_TRUE (checkSwitch (brixel, a, b, false));
 }
@@ -200,7 +226,7 @@ TEST_F (ZuEndToEndBrixelEditorTest, TheBlindTestFromTheEditor)
     // What played before, read before the click: the plug-in hands its draw to
     // the host's switch at a tick of its own, which may come before the screen.
     const bool before = playsB (brixel);
-    click (lowerLeftButton);
+    ASSERT_TRUE (clickWhenReady (lowerLeftButton, lowerLeftProbe, "brixel-host-start-test"));
     const auto testScreen = grabUntil ("brixel-host-test-started", [&] (const juce::Image& p) { return areasDiffer (normal, p, nameArea); });
     ASSERT_TRUE (areasDiffer (normal, testScreen, nameArea)) << "\"Test in progress \"";
     {
@@ -219,7 +245,7 @@ TEST_F (ZuEndToEndBrixelEditorTest, TheBlindTestFromTheEditor)
 
     // Y: the other source, crossfaded from the next block; the marker moves.
     bool nowB = playsB (brixel);
-    click (rightButton);
+    ASSERT_TRUE (clickWhenReady (rightButton, rightProbe, "brixel-host-y"));
     ASSERT_TRUE (waitForSource (brixel, ! nowB));
     ASSERT_TRUE (checkSwitch (brixel, a, b, ! nowB));
     const auto yShown = grabUntil ("brixel-host-test-y", [] (const juce::Image& p) { return hasMarker (p, rightMarkerArea) && isColour (p, rightProbe, lit) && isColour (p, leftProbe, unlit); });
@@ -227,7 +253,7 @@ TEST_F (ZuEndToEndBrixelEditorTest, TheBlindTestFromTheEditor)
     EXPECT_TRUE (isColour (yShown, leftProbe, unlit)) << "X unlit";
     EXPECT_FALSE (hasMarker (yShown, leftMarkerArea));
 
-    click (leftButton);
+    ASSERT_TRUE (clickWhenReady (leftButton, leftProbe, "brixel-host-x"));
     ASSERT_TRUE (waitForSource (brixel, nowB));
     ASSERT_TRUE (checkSwitch (brixel, a, b, nowB));
 
@@ -237,19 +263,10 @@ TEST_F (ZuEndToEndBrixelEditorTest, TheBlindTestFromTheEditor)
     {
         SCOPED_TRACE (vote);
         votesForB += playsB (brixel) ? 1 : 0;
-        // Choose takes no clicks while the last vote's fade runs, until an
-        // editor tick has seen it end (its colours do not show it; a busy
-        // machine may hold the tick back): a click the count does not take
-        // is given again.
-        PluginHost::waitUntil ([] { return false; }, 150);
         const auto beforeVote = grabNow ("brixel-host-before-vote-" + juce::String (vote));
         auto isCounted = [&] (const juce::Image& p) { return areasDiffer (beforeVote, p, voteCountArea); };
-        juce::Image counted;
-        for (int attempt = 0; attempt < 4 && ! (counted.isValid() && isCounted (counted)); ++attempt)
-        {
-            click (chooseButton);
-            counted = grabUntil ("brixel-host-vote-" + juce::String (vote), isCounted, 2000);
-        }
+        ASSERT_TRUE (clickWhenReady (chooseButton, chooseProbe, "brixel-host-choose-" + juce::String (vote)));
+        const auto counted = grabUntil ("brixel-host-vote-" + juce::String (vote), isCounted);
         EXPECT_TRUE (areasDiffer (beforeVote, counted, voteCountArea)) << "the vote count";
         m_session.renderBlocks (shuffleBlocks);
         const int heard = renderedOneOf (brixel, a, b);
@@ -258,7 +275,7 @@ TEST_F (ZuEndToEndBrixelEditorTest, TheBlindTestFromTheEditor)
     }
 
     // Reveal: A and B again, the winner lit and playing, its marker shown.
-    click (lowerLeftButton);
+    ASSERT_TRUE (clickWhenReady (lowerLeftButton, lowerLeftProbe, "brixel-host-reveal-click"));
     auto settled = [] (const juce::Image& p, juce::Point<int> at) { return isColour (p, at, lit) || isColour (p, at, unlit); };
     const auto revealed = grabUntil ("brixel-host-reveal", [&] (const juce::Image& p) {
         return ! areasDiffer (normal, p, nameArea) && isColour (p, endProbe, unlit) && settled (p, leftProbe) && settled (p, rightProbe)
@@ -284,7 +301,7 @@ TEST_F (ZuEndToEndBrixelEditorTest, TheBlindTestFromTheEditor)
     }
 
     // End: the normal screen, the votes gone.
-    click (lowerRightButton);
+    ASSERT_TRUE (clickWhenReady (lowerRightButton, endProbe, "brixel-host-end"));
     const auto ended = grabUntil ("brixel-host-ended", [&] (const juce::Image& p) { return isColour (p, trimProbe, 0x000000); });
     EXPECT_TRUE (isColour (ended, trimProbe, 0x000000)) << "the trim is back";
     EXPECT_FALSE (hasMarker (ended, leftMarkerArea) || hasMarker (ended, rightMarkerArea));
@@ -304,18 +321,14 @@ TEST_F (ZuEndToEndBrixelEditorTest, TheTrimDraggedThenTypedMovesPivlosGainAndTri
     EXPECT_TRUE (PluginHost::waitUntil ([&] { return std::abs (audioGain->getValue() - 0.6f) < 1.0e-4f; }, waitMs)) << audioGain->getValue();
 
     // Typed "3": +3 dB, 0.65.
-    m_input->doubleClick (trimCentre);
-    PluginHost::waitUntil ([] { return false; }, 500); // the text editor opens over the control
-    m_input->pressEnd();
-    m_input->pressBackspace (10);
-    m_input->typeText ("3");
-    m_input->pressReturn();
+    ASSERT_TRUE (typeIntoTextEditor (
+        *m_input, [&] { m_input->doubleClick (trimCentre); }, "3", 10));
     m_input->moveTo (awayFromControls);
     ASSERT_TRUE (PluginHost::waitUntil ([&] { return std::abs (audioGain->getValue() - 0.65f) < 1.0e-6f; }, waitMs)) << audioGain->getValue();
     grabNow ("brixel-host-trim");
 
     // B trimmed by +3 dB, once the crossfade to it is over.
-    click (rightButton);
+    ASSERT_TRUE (clickWhenReady (rightButton, rightProbe, "brixel-host-b-trimmed"));
     ASSERT_TRUE (waitForSource (brixel, true));
     const auto trimmed = delayed (music, 0, trimForGain (0.65f));
     ASSERT_TRUE (m_session.renderUntil ([&] {
@@ -334,22 +347,22 @@ TEST_F (ZuEndToEndBrixelEditorTest, CancelEndsTheTestAndResumeStartsTheNextRound
     const auto normal = grabNow ("brixel-host-before-test-2");
     auto testShown = [&] (const juce::Image& p) { return areasDiffer (normal, p, nameArea); };
 
-    click (lowerLeftButton);
+    ASSERT_TRUE (clickWhenReady (lowerLeftButton, lowerLeftProbe, "brixel-host-test-click-1"));
     ASSERT_TRUE (testShown (grabUntil ("brixel-host-test-to-cancel", testShown)));
-    click (lowerRightButton); // Cancel
+    ASSERT_TRUE (clickWhenReady (lowerRightButton, endProbe, "brixel-host-cancel"));
     const auto cancelled = grabUntil ("brixel-host-cancelled", [&] (const juce::Image& p) { return ! testShown (p) && isColour (p, lowerLeftProbe, unlit); });
     EXPECT_FALSE (testShown (cancelled)) << "the normal screen";
     EXPECT_TRUE (isColour (cancelled, lowerLeftProbe, unlit)) << "Start Test back";
 
     // Test, Reveal, Resume: the test screen again, and one of the two draws plays.
-    click (lowerLeftButton);
+    ASSERT_TRUE (clickWhenReady (lowerLeftButton, lowerLeftProbe, "brixel-host-test-click-2"));
     ASSERT_TRUE (testShown (grabUntil ("brixel-host-test-to-reveal", testShown)));
     m_session.renderBlocks (4);
-    click (lowerLeftButton); // Reveal
+    ASSERT_TRUE (clickWhenReady (lowerLeftButton, lowerLeftProbe, "brixel-host-reveal-click-2"));
     ASSERT_FALSE (testShown (grabUntil ("brixel-host-reveal-to-resume", [&] (const juce::Image& p) { return ! testShown (p); })));
     m_session.renderBlocks (4);
     const bool before = playsB (brixel);
-    click (lowerLeftButton); // Resume
+    ASSERT_TRUE (clickWhenReady (lowerLeftButton, lowerLeftProbe, "brixel-host-resume"));
     ASSERT_TRUE (testShown (grabUntil ("brixel-host-resumed", testShown))) << "the test screen";
     const auto stays = before ? b : a;
     const int heard = renderedOneOf (brixel, stays, crossfade (stays, before ? a : b, m_session.getPosition()));
@@ -363,12 +376,8 @@ TEST_F (ZuEndToEndBrixelEditorTest, ATypedNameIsSavedAndShownByANewInstance)
     ASSERT_TRUE (openEditor (brixel));
     const auto self = grabNow ("brixel-host-self");
 
-    m_input->click (nameFieldCentre);
-    PluginHost::waitUntil ([] { return false; }, 500); // the text editor opens over the field
-    m_input->pressEnd();
-    m_input->pressBackspace (10);
-    m_input->typeText ("Vocal take 3");
-    m_input->pressReturn();
+    ASSERT_TRUE (typeIntoTextEditor (
+        *m_input, [&] { m_input->click (nameFieldCentre); }, "Vocal take 3", 10));
     m_input->moveTo (awayFromControls);
 
     auto savedName = [&] {
@@ -404,13 +413,14 @@ TEST_F (ZuEndToEndBrixelEditorTest, APeerChosenAmongTwoPivlosIsLinkedAndPlaysAsB
 
     // The list opens under the selector, a row of 20 pixels each entry:
     // "Not Connected", the first Pivlo64, the second.
+    const auto closed = grabNow ("brixel-host-selector-closed");
     click (selectorCentre);
-    PluginHost::waitUntil ([] { return false; }, 300);
-    grabNow ("brixel-host-selector");
+    ASSERT_TRUE (areasDiffer (closed, grabUntil ("brixel-host-selector", [&] (const juce::Image& p) { return areasDiffer (closed, p, selectorListArea); }), selectorListArea))
+        << "the list opens";
     click ({ selectorCentre.x, 62 + 2 * 20 + 10 });
     ASSERT_TRUE (waitForLink (brixel, second));
 
-    click (rightButton);
+    ASSERT_TRUE (clickWhenReady (rightButton, rightProbe, "brixel-host-b-from-second"));
     ASSERT_TRUE (waitForSource (brixel, true));
     ASSERT_TRUE (renderAndCheck (6, { { &brixel, crossfade (a, delayed (chords, secondStart), m_session.getPosition()) } }, crossfadeTolerance));
 }

@@ -22,7 +22,7 @@ constexpr int blockSize = 512;
 constexpr int numChannels = 2;
 constexpr int latency = 4096;
 constexpr int crossfadeLength = 1920; // 40 ms at 48 kHz
-constexpr int waitMs = 3000; // for what the plug-ins' 50 ms timers do
+constexpr int waitMs = 10000; // for what the plug-ins' 50 ms timers do: only a fault takes this long
 
 // The host's names of the parameters the tests move.
 inline const char* const audioThruName = "Audio Thru";

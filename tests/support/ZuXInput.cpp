@@ -1,5 +1,7 @@
 #include "ZuXInput.h"
 
+#include <ZuXEventDelivery.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -36,13 +38,23 @@ bool ZuXInput::isAvailable() const noexcept
     return m_connection->display != nullptr && m_connection->hasXTest;
 }
 
+void ZuXInput::deliver()
+{
+    XSync (m_connection->display, False);
+    zu::host::runMessageLoopUntilXEventsHandled();
+}
+
 void ZuXInput::click (juce::Point<int> screenPosition)
 {
+    // Each event handled before the next: JUCE has seen the pointer enter
+    // before the press, and the press before the release.
     auto* d = m_connection->display;
     XTestFakeMotionEvent (d, -1, screenPosition.x, screenPosition.y, CurrentTime);
+    deliver();
     XTestFakeButtonEvent (d, 1, True, CurrentTime);
+    deliver();
     XTestFakeButtonEvent (d, 1, False, CurrentTime);
-    XSync (d, False);
+    deliver();
 }
 
 void ZuXInput::pressKeysym (unsigned long keysym)
@@ -52,8 +64,9 @@ void ZuXInput::pressKeysym (unsigned long keysym)
     if (code == 0)
         return;
     XTestFakeKeyEvent (d, code, True, CurrentTime);
+    deliver();
     XTestFakeKeyEvent (d, code, False, CurrentTime);
-    XSync (d, False);
+    deliver();
 }
 
 void ZuXInput::setKeyDown (unsigned long keysym, bool down)
@@ -63,7 +76,7 @@ void ZuXInput::setKeyDown (unsigned long keysym, bool down)
     if (code == 0)
         return;
     XTestFakeKeyEvent (d, code, down ? True : False, CurrentTime);
-    XSync (d, False);
+    deliver();
 }
 
 void ZuXInput::typeText (const juce::String& text)
@@ -90,14 +103,14 @@ void ZuXInput::setFocus (void* nativeWindow)
 {
     auto* d = m_connection->display;
     XSetInputFocus (d, (Window) (juce::pointer_sized_uint) nativeWindow, RevertToParent, CurrentTime);
-    XSync (d, False);
+    deliver();
 }
 
 void ZuXInput::focusRootWindow()
 {
     auto* d = m_connection->display;
     XSetInputFocus (d, DefaultRootWindow (d), RevertToParent, CurrentTime);
-    XSync (d, False);
+    deliver();
 }
 
 void* ZuXInput::getFocus()

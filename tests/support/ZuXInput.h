@@ -21,7 +21,7 @@ namespace zu::test
     input.pressReturn();
     @endcode
 
-    Threads: the test's thread.
+    Threads: the test's thread, the message thread.
 */
 class ZuXInput
 {
@@ -58,6 +58,7 @@ public:
     juce::Image grab (juce::Rectangle<int> screenArea);
 
 private:
+    void deliver();
     void pressKeysym (unsigned long keysym);
 
     struct Connection;

@@ -48,11 +48,14 @@ namespace screen
     const juce::Point<int> chooseButton { 267, 122 };
     const juce::Point<int> away { 20, 255 }; // hovered buttons are drawn lighter
     const juce::Point<int> leftProbe { 50, 95 }, rightProbe { 360, 95 };
+    const juce::Point<int> lowerLeftProbe { 70, 200 }, chooseProbe { 228, 106 };
     const juce::Point<int> endProbe { 380, 230 }; // in End (reveal screen), beside the trim (normal screen)
     const juce::Point<int> trimProbe { 396, 196 }; // inside the trim's black box (normal screen)
     const juce::Rectangle<int> nameArea { 40, 31, 146, 29 }; // "Test in progress" stands there during a test
     const juce::Rectangle<int> voteCountArea { 222, 29, 92, 33 };
     constexpr juce::uint32 lit = 0xe3d23c, unlit = 0x808080, black = 0x000000;
+    // Under the pointer, a button that takes clicks is drawn lighter; a dimmed one is not.
+    constexpr juce::uint32 litHovered = 0xe8db63, unlitHovered = 0x999999;
 
     bool isColour (const juce::Image& p, juce::Point<int> at, juce::uint32 rgb)
     {
@@ -412,6 +415,20 @@ int runDemoSession (const juce::File& pivloBundle, const juce::File& brixelBundl
         input.click (at);
         input.moveTo (screen::away);
     };
+    // As a listener clicks: the pointer on the button until it shows that it
+    // takes the click (drawn hovered; the test buttons are dimmed until the
+    // editor has seen the link, Choose and X/Y while a vote's fade runs).
+    auto clickWhenReady = [&] (juce::Point<int> at, juce::Point<int> probe) {
+        input.moveTo (at);
+        auto ready = [&] (const juce::Image& p) { return screen::isColour (p, probe, screen::unlitHovered) || screen::isColour (p, probe, screen::litHovered); };
+        if (! ready (grabUntil (ready)))
+        {
+            input.moveTo (screen::away);
+            return false;
+        }
+        click (at);
+        return true;
+    };
     auto saveScreen = [&] (const juce::Image& picture, const juce::String& name) {
         const auto file = outputFolder.getChildFile (name);
         if (EditorWindow::savePng (picture, file))
@@ -429,10 +446,44 @@ int runDemoSession (const juce::File& pivloBundle, const juce::File& brixelBundl
         return impression;
     };
 
+    // Which source the last block played, sample for sample: 'A', 'B', or 0
+    // (a fade, or neither).
+    auto lastBlockPlayed = [&]() -> char {
+        const auto position = session.getPosition() - blockSize;
+        const auto& output = blindTrack.getOutput();
+        auto plays = [&] (const MusicSignal& signal, float gain) {
+            for (int ch = 0; ch < numChannels; ++ch)
+                for (int i = 0; i < output.getNumSamples(); ++i)
+                    if (std::abs (output.getSample (ch, i) - gain * signal.getSample (ch, position + i - latency)) > 1.0e-6f)
+                        return false;
+            return true;
+        };
+        return plays (pivloSignal, trim) ? 'B' : (plays (brixelSignal, 1.0f) ? 'A' : 0);
+    };
+    // The plug-in tells the host of a new draw at a tick of its own: wait
+    // until the host's switch shows what plays.
+    auto hostHearsTheDraw = [&] {
+        const char heard = lastBlockPlayed();
+        return heard != 0 && settle ([&] { return playsB() == (heard == 'B'); });
+    };
+
+    // The lit letter, once the letters take clicks: an editor tick has seen
+    // the last vote's fade end, and so shows the draw made behind it. The
+    // listener's pointer rests on X meanwhile.
+    auto litLetterWhenReady = [&]() -> char {
+        input.moveTo (screen::leftButton);
+        const auto p = grabUntil ([] (const juce::Image& q) {
+            return screen::isColour (q, screen::leftProbe, screen::litHovered) || screen::isColour (q, screen::leftProbe, screen::unlitHovered);
+        });
+        input.moveTo (screen::away);
+        return screen::isColour (p, screen::leftProbe, screen::litHovered) ? 'L' : (screen::isColour (p, screen::leftProbe, screen::unlitHovered) ? 'R' : 0);
+    };
+
     // X or Y clicked: the other source crossfades in from the next block.
     auto clickLetter = [&] (char side) {
         const bool before = playsB();
-        click (side == 'L' ? screen::leftButton : screen::rightButton);
+        if (! clickWhenReady (side == 'L' ? screen::leftButton : screen::rightButton, side == 'L' ? screen::leftProbe : screen::rightProbe))
+            return false;
         if (! settle ([&] { return playsB() != before && screen::litSide (grab()) == side; }))
             return false;
         renderFor (0.05);
@@ -446,7 +497,11 @@ int runDemoSession (const juce::File& pivloBundle, const juce::File& brixelBundl
     const auto normalScreen = grabUntil ([] (const juce::Image& p) { return screen::litSide (p) == 'L'; });
     saveScreen (normalScreen, "brixel-editor-normal.png");
 
-    click (screen::lowerLeftButton);
+    if (! clickWhenReady (screen::lowerLeftButton, screen::lowerLeftProbe))
+    {
+        out << "ERROR: Start Test never took clicks\n";
+        return 1;
+    }
     const auto firstTestScreen = grabUntil ([&] (const juce::Image& p) { return screen::differ (normalScreen, p, screen::nameArea) && screen::litSide (p) != 0; });
     if (! screen::differ (normalScreen, firstTestScreen, screen::nameArea))
     {
@@ -455,13 +510,22 @@ int runDemoSession (const juce::File& pivloBundle, const juce::File& brixelBundl
     }
     out << "  " << now() << "  Start Test clicked: A and B hide behind X and Y; a fresh draw decides which one plays\n";
     renderFor (0.1); // the draw plays from the next block, crossfaded
-    settle ([] { return false; }, 100); // the host hears of the draw
+    if (! hostHearsTheDraw())
+    {
+        out << "ERROR: the host's \"" << toggleABName << "\" does not show the draw that plays\n";
+        return 1;
+    }
     saveScreen (firstTestScreen, "brixel-editor-test.png");
 
     int votesA = 0, votesB = 0;
     for (int vote = 1; vote <= numVotes; ++vote)
     {
-        const char first = screen::litSide (grab()), second = first == 'L' ? 'R' : 'L';
+        const char first = litLetterWhenReady(), second = first == 'L' ? 'R' : 'L';
+        if (first == 0)
+        {
+            out << "ERROR: X and Y never took clicks before vote " << vote << "\n";
+            return 1;
+        }
         const bool firstIsB = playsB();
         const auto firstHeard = listen (0.3);
 
@@ -481,19 +545,9 @@ int runDemoSession (const juce::File& pivloBundle, const juce::File& brixelBundl
 
         const bool chosenB = playsB();
         (chosenB ? votesB : votesA) += 1;
-        // Choose takes no clicks while the last vote's fade runs, until an
-        // editor tick has seen it end (a busy machine may hold the tick back):
-        // a click the count does not take is given again.
-        settle ([] { return false; }, 150);
         const auto beforeVote = grab();
         auto isCounted = [&] (const juce::Image& p) { return p.isValid() && screen::differ (beforeVote, p, screen::voteCountArea); };
-        bool counted = false;
-        for (int attempt = 0; attempt < 4 && ! counted; ++attempt)
-        {
-            click (screen::chooseButton);
-            counted = isCounted (grabUntil (isCounted, 2000));
-        }
-        if (! counted)
+        if (! clickWhenReady (screen::chooseButton, screen::chooseProbe) || ! isCounted (grabUntil (isCounted)))
         {
             out << "ERROR: vote " << vote << " was not counted on screen\n";
             return 1;
@@ -504,8 +558,13 @@ int runDemoSession (const juce::File& pivloBundle, const juce::File& brixelBundl
 
         // The 50 ms fade out, a new draw at silence, the 50 ms fade in: 100 ms, within 12 blocks.
         renderFor (0.13);
-        settle ([] { return false; }, 100);
-        out << "  " << now() << "          shuffled behind a 50 ms fade: " << letter (screen::litSide (grab())) << " (lit) now hides "
+        if (! hostHearsTheDraw())
+        {
+            out << "ERROR: the host's \"" << toggleABName << "\" does not show the draw after vote " << vote << "\n";
+            return 1;
+        }
+        const char drawn = litLetterWhenReady();
+        out << "  " << now() << "          shuffled behind a 50 ms fade: " << letter (drawn) << " (lit) now hides "
             << hidden (playsB()) << "\n";
     }
 
@@ -513,7 +572,11 @@ int runDemoSession (const juce::File& pivloBundle, const juce::File& brixelBundl
     const int total = votesA + votesB;
     const int percentA = (200 * votesA + total) / (2 * total), percentB = 100 - percentA;
     const bool tie = votesA == votesB, bWins = votesB > votesA;
-    click (screen::lowerLeftButton);
+    if (! clickWhenReady (screen::lowerLeftButton, screen::lowerLeftProbe))
+    {
+        out << "ERROR: Reveal never took clicks\n";
+        return 1;
+    }
     const auto revealScreen = grabUntil ([&] (const juce::Image& p) {
         return ! screen::differ (normalScreen, p, screen::nameArea) && screen::isColour (p, screen::endProbe, screen::unlit)
                && (tie ? screen::litSide (p) != 0 : screen::litSide (p) == (bWins ? 'R' : 'L') && playsB() == bWins);
@@ -532,7 +595,11 @@ int runDemoSession (const juce::File& pivloBundle, const juce::File& brixelBundl
     renderFor (0.5);
 
     // End: the normal screen, the votes gone: a new test starts from none.
-    click (screen::lowerRightButton);
+    if (! clickWhenReady (screen::lowerRightButton, screen::endProbe))
+    {
+        out << "ERROR: End never took clicks\n";
+        return 1;
+    }
     const auto ended = grabUntil ([] (const juce::Image& p) { return screen::isColour (p, screen::trimProbe, screen::black); });
     if (! screen::isColour (ended, screen::trimProbe, screen::black))
     {
@@ -541,11 +608,20 @@ int runDemoSession (const juce::File& pivloBundle, const juce::File& brixelBundl
     }
     renderFor (0.2);
     stopChecking (blindTrack);
-    click (screen::lowerLeftButton);
+    if (! clickWhenReady (screen::lowerLeftButton, screen::lowerLeftProbe))
+    {
+        out << "ERROR: Start Test never took clicks after End\n";
+        return 1;
+    }
     const auto againTestScreen = grabUntil ([&] (const juce::Image& p) { return screen::differ (normalScreen, p, screen::nameArea) && ! screen::differ (firstTestScreen, p, screen::voteCountArea); });
     const bool cleared = ! screen::differ (firstTestScreen, againTestScreen, screen::voteCountArea);
-    click (screen::lowerRightButton); // Cancel
-    settle ([&] { return screen::isColour (grab(), screen::trimProbe, screen::black); });
+    const bool cancelled = clickWhenReady (screen::lowerRightButton, screen::endProbe)
+                           && settle ([&] { return screen::isColour (grab(), screen::trimProbe, screen::black); });
+    if (! cancelled)
+    {
+        out << "ERROR: Cancel did not bring the normal screen back\n";
+        return 1;
+    }
     out << "  " << now() << "  End clicked: back to the normal screen; " << (cleared ? "votes cleared (a new test shows none; cancelled)" : "ERROR: a new test still shows votes")
         << "\n";
     renderFor (0.3);

@@ -1,10 +1,9 @@
 #include "ZuEditorInput.h"
+#include "ZuXEventDelivery.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-
-#include <thread>
 
 namespace zu::host
 {
@@ -14,23 +13,6 @@ namespace
 constexpr int leftButton = 1;
 constexpr int wheelUp = 4;
 constexpr int wheelDown = 5;
-
-// Long enough apart that JUCE sees two clicks, short enough to be a double click.
-constexpr int doubleClickGapMs = 60;
-
-// A key is held this long, and the next one waits as long: JUCE reads the
-// keyboard's state while it handles a key event, so a key released before
-// the plug-in saw it pressed may be lost.
-constexpr int keyHoldMs = 8;
-
-/** Lets the host's message loop run (it carries the plug-in's X events while an editor is open). */
-void runMessageLoop (int milliseconds)
-{
-    if (auto* mm = juce::MessageManager::getInstanceWithoutCreating(); mm != nullptr && mm->isThisTheMessageThread())
-        mm->runDispatchLoopUntil (milliseconds);
-    else
-        std::this_thread::sleep_for (std::chrono::milliseconds (milliseconds));
-}
 
 /** The unshifted key of each shifted character on a US keyboard. */
 unsigned long unshiftedKeysymOf (juce::juce_wchar c, bool& shifted)
@@ -93,9 +75,28 @@ juce::Point<int> EditorInput::toScreen (juce::Point<int> position) const
     return position + (m_origin ? m_origin() : juce::Point<int>());
 }
 
-void EditorInput::flush()
+void EditorInput::deliver()
 {
+    // Once the server has answered, it has made the events and queued them
+    // to the clients whose windows take them.
     XSync (m_connection->display, False);
+    runMessageLoopUntilXEventsHandled();
+}
+
+bool EditorInput::popupHasKeyboardFocus() const
+{
+    if (! isAvailable())
+        return false;
+
+    auto* d = m_connection->display;
+    ::Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus (d, &focus, &revertTo);
+    if (focus == None || focus == PointerRoot)
+        return false;
+
+    XWindowAttributes attributes {};
+    return XGetWindowAttributes (d, focus, &attributes) != 0 && attributes.override_redirect == True && attributes.map_state == IsViewable;
 }
 
 //==============================================================================
@@ -106,13 +107,13 @@ void EditorInput::moveTo (juce::Point<int> position)
 
     const auto screen = toScreen (position);
     XTestFakeMotionEvent (m_connection->display, -1, screen.x, screen.y, CurrentTime);
-    flush();
+    deliver();
 }
 
 void EditorInput::button (int number, bool down)
 {
     XTestFakeButtonEvent (m_connection->display, (unsigned) number, down ? True : False, CurrentTime);
-    flush();
+    deliver();
 }
 
 void EditorInput::click (juce::Point<int> position)
@@ -128,7 +129,6 @@ void EditorInput::click (juce::Point<int> position)
 void EditorInput::doubleClick (juce::Point<int> position)
 {
     click (position);
-    runMessageLoop (doubleClickGapMs);
     click (position);
 }
 
@@ -175,16 +175,16 @@ void EditorInput::key (unsigned long keysym, bool shifted)
     if (shifted)
         XTestFakeKeyEvent (d, shift, True, CurrentTime);
 
+    // JUCE reads the keyboard's state while it handles a key: the key is
+    // released only once the plug-in has seen it pressed.
     XTestFakeKeyEvent (d, code, True, CurrentTime);
-    flush();
-    runMessageLoop (keyHoldMs);
+    deliver();
     XTestFakeKeyEvent (d, code, False, CurrentTime);
 
     if (shifted)
         XTestFakeKeyEvent (d, shift, False, CurrentTime);
 
-    flush();
-    runMessageLoop (keyHoldMs);
+    deliver();
 }
 
 void EditorInput::typeText (const juce::String& text)

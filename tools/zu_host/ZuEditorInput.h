@@ -13,10 +13,13 @@ namespace zu::host
     the X server (XTest) at editor coordinates: the events reach the
     editor's windows (its own and the GL child window the plug-in's copy of
     JUCE made) exactly as a user's would, whatever copy of JUCE draws them.
-    Each action is flushed to the server before it returns; keys are held
-    and spaced a few milliseconds apart while the host's message loop runs
-    (it carries the plug-in's events), as a typist's would be. The host then
-    runs its message loop until the effect shows.
+    Each event (a move, a press, a release, a key down or up) is delivered
+    before the next is sent: the server has made it, and the host's message
+    loop, which carries the plug-in's X connection while its editor is open,
+    has run until that connection has nothing left unread. So the editor has
+    seen the pointer enter before a press, and a key pressed before it is
+    released. The host then waits, running its message loop, until the
+    effect shows.
 
     @code
     EditorInput input ([&window] { return window.getEditorScreenPosition(); });
@@ -52,6 +55,10 @@ public:
     /** Wheel notches at a position: positive up, negative down. */
     void wheel (juce::Point<int> position, int notches);
 
+    /** Whether the keyboard focus is on a pop-up window that shows (such as
+        the text editor a field opens over itself): typing goes there. */
+    bool popupHasKeyboardFocus() const;
+
     /** Presses and releases the key of each character: ASCII letters,
         digits, space and the punctuation on a US keyboard (shifted as needed). */
     void typeText (const juce::String& text);
@@ -67,7 +74,7 @@ private:
     juce::Point<int> toScreen (juce::Point<int> position) const;
     void button (int number, bool down);
     void key (unsigned long keysym, bool shifted = false);
-    void flush();
+    void deliver();
 
     std::function<juce::Point<int>()> m_origin;
     struct Connection;

@@ -38,6 +38,23 @@ bool EditorWindow::hasDisplay()
     return std::getenv ("DISPLAY") != nullptr && ! juce::Desktop::getInstance().getDisplays().displays.isEmpty();
 }
 
+bool EditorWindow::isViewable (const juce::Component& component)
+{
+    auto* peer = component.getPeer();
+    if (peer == nullptr)
+        return false;
+
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return false;
+
+    XWindowAttributes attributes {};
+    const auto window = (::Window) (juce::pointer_sized_uint) peer->getNativeHandle();
+    const bool viewable = XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+    XCloseDisplay (display);
+    return viewable;
+}
+
 EditorWindow::EditorWindow (juce::AudioProcessor& plugin, const juce::String& title, juce::Point<int> position)
     : m_plugin (plugin)
 {

@@ -56,6 +56,10 @@ public:
     /** True when an X display with at least one screen is there. */
     static bool hasDisplay();
 
+    /** True when the X server shows the window of this component's peer
+        (mapped, and its parents too). */
+    static bool isViewable (const juce::Component& component);
+
 private:
     juce::AudioProcessor& m_plugin;
     std::unique_ptr<juce::Component> m_window;
