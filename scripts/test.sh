@@ -24,12 +24,8 @@ cmake --preset ci
 cmake --build --preset ci -j "$jobs"
 ctest --preset ci -j "$jobs"
 # The GUI suites, screenshots included (saved under build/ci/screenshots).
-# A test that fails is run again, up to three times in all: the real-window
-# suites go through the X server and Mesa, where once Mesa's driver would not
-# load and once a Start Test click was not taken (in 20 runs of the blind test
-# through its bundle), neither understood yet.
-gui_retry=(--repeat until-pass:3)
-xvfb-run -a ctest --preset ci-gui -j "$jobs" "${gui_retry[@]}"
+# No test is run again: one that fails, fails the run.
+xvfb-run -a ctest --preset ci-gui -j "$jobs"
 
 # The plug-in validator loads each bundle in a fresh process as a host's scan
 # does, at strictness 10, without and with its editor tests. It lives beside
@@ -53,7 +49,7 @@ step "Release: build, tests, GUI suites, each benchmark once"
 cmake --preset ci-release
 cmake --build --preset ci-release -j "$jobs"
 ctest --preset ci-release -j "$jobs"
-xvfb-run -a ctest --preset ci-release-gui -j "$jobs" "${gui_retry[@]}"
+xvfb-run -a ctest --preset ci-release-gui -j "$jobs"
 
 # ThreadSanitizer, one build: first the suites without JUCE, then JUCE with it
 # for the rest.
@@ -83,8 +79,15 @@ cmake --build --preset tsan -j "$jobs" --target zu_gui_ogl_tests zu_gui_widget_o
     zu_observer_tests vorn_pivlo_editor_tests brixel_editor_tests \
     zu_editor_gallery_tests zu_editor_preset_browser_tests zu_editor_preset_file_browser_tests
 ctest --preset tsan-gui -j "$jobs"
-# The gallery shows its pages on a real context: its own X server.
-xvfb-run -a ctest --test-dir build/tsan -j "$jobs" --output-on-failure --no-tests=error -R '^ZuGalleryTest\.'
+# The gallery shows its pages on a real context: its own X server. Mesa's
+# software driver is uninstrumented and hands work between threads of its own
+# (rasteriser and shader-cache queues) through futexes ThreadSanitizer cannot
+# see, which it then reports as races in the driver, more often the fewer the
+# cores. Without those threads (no rasteriser threads, no disk cache) the driver
+# draws on the calling thread, so every thread left is ours or JUCE's, checked
+# whole, with no suppression.
+MESA_SHADER_CACHE_DISABLE=true LP_NUM_THREADS=0 \
+    xvfb-run -a ctest --test-dir build/tsan -j "$jobs" --output-on-failure --no-tests=error -R '^ZuGalleryTest\.'
 ctest --preset tsan -j "$jobs" -R "^threading\.ZuJuceProcessorBase.*Thread|$aax_wrapper_tests"
 ctest --preset tsan -j "$jobs" -R "$spectral_tests"
 ctest --preset tsan -j "$jobs" -R '^ZuJuceObserverComplexSpectrumTest\.'
