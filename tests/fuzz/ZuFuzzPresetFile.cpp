@@ -1,6 +1,7 @@
 #include "ZuFuzzPresetFile.h"
 
 #include <core/presets/ZuJucePreset.h>
+#include <core/text/ZuUtf8.h>
 #include <core/processor/ZuJuceProcessorBase.h>
 
 #include <cmath>
@@ -45,6 +46,18 @@ bool fuzzPresetFile (ZuJuceProcessorBase& processor, const std::uint8_t* data, s
         const auto name = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) juce::jmin (size, (std::size_t) 4096));
         const auto escaped = escapePresetName (name);
         if (escapePresetName (escaped) != escaped)
+            return false;
+
+        // Nothing is lost: a name of Unicode characters without "&" or "%"
+        // reads back whole.
+        const bool strict = zu::isStrictUtf8 (reinterpret_cast<const char*> (data), juce::jmin (size, (std::size_t) 4096));
+        if (strict && ! name.containsAnyOf ("&%") && unescapePresetName (escaped) != name)
+            return false;
+
+        // A name on disk (always strict UTF-8) lists as a name whose escaped
+        // form lists the same, so a listed name reaches back to one place.
+        const auto listed = unescapePresetName (name);
+        if (strict && unescapePresetName (escapePresetName (listed)) != listed)
             return false;
     }
     return true;

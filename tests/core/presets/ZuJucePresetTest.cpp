@@ -26,7 +26,7 @@ juce::String presetDocument (const juce::String& parameterAttributes, const juce
 } // namespace
 
 //==============================================================================
-TEST (ZuJucePresetNames, EscapeTable)
+TEST (ZuJucePresetNames, EveryCharacterIsKeptAsCodesAndReadsBack)
 {
     struct Case
     {
@@ -35,10 +35,19 @@ TEST (ZuJucePresetNames, EscapeTable)
     };
     const Case cases[] = {
         { "A/B: test?", "A&2FB&3A test&3F" },
-        { "Caf\xc3\xa9 #1", "Caf 1" },
         { "/\\<>|:*?\"()", "&2F&5C&3C&3E&7C&3A&2A&3F&22&28&29" },
         { "Keep _-.,&+%!", "Keep _-.,&+%!" },
-        { "tab\there~", "tabhere" },
+        { "Caf\xc3\xa9 #1", "Caf&C3&A9 &231" },
+        { "B\xc3\xa4sse", "B&C3&A4sse" },
+        { "Basse", "Basse" },
+        { "\xe9\x9f\xb3\xe8\x89\xb2", "&E9&9F&B3&E8&89&B2" }, // CJK
+        { "\xf0\x9f\x8e\xb9 Keys", "&F0&9F&8E&B9 Keys" }, // an emoji
+        { "\xd0\x91\xd0\xb0\xd1\x81", "&D0&91&D0&B0&D1&81" }, // Cyrillic
+        { "###", "&23&23&23" },
+        { "tab\there~", "tab&09here&7E" },
+        { "Mixed Case", "Mixed Case" },
+        { "&C3 and \xc3\xa9", "&C3 and &C3&A9" },
+        { "#;=@[]^`{}~$'", "&23&3B&3D&40&5B&5D&5E&60&7B&7D&7E&24&27" },
     };
 
     for (auto& c : cases)
@@ -47,13 +56,52 @@ TEST (ZuJucePresetNames, EscapeTable)
         const auto name = juce::String::fromUTF8 (c.name);
         EXPECT_EQ (escapePresetName (name), c.escaped);
         EXPECT_EQ (escapePresetName (c.escaped), c.escaped) << "an escaped name escapes to itself";
+        EXPECT_EQ (unescapePresetName (c.escaped), name) << "and reads back whole";
     }
 
-    EXPECT_EQ (unescapePresetName ("A&2FB&3A test&3F"), "A/B: test?");
-    EXPECT_EQ (unescapePresetName ("&2F&5C&3C&3E&7C&3A&2A&3F&22&28&29"), "/\\<>|:*?\"()");
-    EXPECT_EQ (unescapePresetName ("x%2Fy"), "x/y");
-    EXPECT_EQ (unescapePresetName ("x&2fy"), "x&2fy") << "only upper-case digits are codes";
-    EXPECT_EQ (unescapePresetName ("x&41y"), "x&41y") << "only the eleven codes are decoded";
+    // Names that differ only by an accent, or by what was dropped, stay apart.
+    EXPECT_NE (escapePresetName (juce::String::fromUTF8 ("B\xc3\xa4sse")), escapePresetName ("Bsse"));
+    EXPECT_NE (escapePresetName (juce::String::fromUTF8 ("Caf\xc3\xa9")), escapePresetName (juce::String::fromUTF8 ("Caf\xc3\xa8")));
+    EXPECT_NE (escapePresetName ("~root"), escapePresetName ("root"));
+}
+
+TEST (ZuJucePresetNames, FileNamesOfTheEarlierMappingReadAsBefore)
+{
+    // What the earlier mapping wrote (only kept characters and the eleven
+    // codes) reads as it always did; a code that stands for a kept character,
+    // a lower-case one or a cut-off or ill-formed UTF-8 sequence is text.
+    struct Case
+    {
+        const char* stem;
+        const char* reads;
+    };
+    const Case cases[] = {
+        { "Bsse", "Bsse" },
+        { "Caf 1", "Caf 1" },
+        { "A&2FB&3A test&3F", "A/B: test?" },
+        { "x%2Fy", "x/y" },
+        { "x&2fy", "x&2fy" },
+        { "x&41y", "x&41y" },
+        { "&26", "&26" },
+        { "50%25 & 50%", "50%25 & 50%" },
+        { "Rock & Roll", "Rock & Roll" },
+        { "&C3", "&C3" },
+        { "&C3&41", "&C3&41" },
+        { "&E2&82", "&E2&82" },
+        { "&C0&AF", "&C0&AF" }, // overlong
+        { "&ED&A0&80", "&ED&A0&80" }, // a surrogate
+        { "&F4&90&80&80", "&F4&90&80&80" }, // past U+10FFFF
+        { "&00", "&00" },
+        { "&", "&" },
+        { "&2", "&2" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.stem);
+        EXPECT_EQ (unescapePresetName (c.stem), juce::String::fromUTF8 (c.reads));
+        EXPECT_EQ (escapePresetName (c.stem), c.stem) << "and the file keeps its name";
+    }
 }
 
 TEST (ZuJucePresetNames, UsableNames)
@@ -66,14 +114,15 @@ TEST (ZuJucePresetNames, UsableNames)
     const Case cases[] = {
         { "Init", true },
         { "A/B", true },
+        { "\xc3\xa9\xc3\xa9", true },
+        { "#", true },
+        { "\xd0\x91\xd0\xb0\xd1\x81", true },
+        { " .x", true },
         { "...but", false },
         { "", false },
-        { "\xc3\xa9\xc3\xa9", false },
-        { "#", false },
         { ".", false },
         { "..", false },
         { ".hidden", false },
-        { " .x", true },
     };
 
     for (auto& c : cases)
@@ -325,11 +374,10 @@ TEST_F (PresetTest, UnusableNamesNeverResolveToTheRootOrItsParent)
         const char* name;
     };
     const Case cases[] = {
-        { "\xc3\xa9\xc3\xa9", "x" },
         { "..", "x" },
         { ".", "x" },
-        { "#", "x" },
-        { "", "###" },
+        { ".git", "x" },
+        { "", "..." },
         { "", ".." },
         { "", "" },
         { "Bank", ".hidden" },

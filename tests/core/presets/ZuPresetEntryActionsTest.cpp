@@ -1,73 +1,21 @@
+#include "ZuFolderSnapshot.h"
 #include "ZuPresetTestSupport.h"
 
 #include <core/presets/ZuPresetEntryActions.h>
 #include <core/system/ZuFolderListing.h>
 
-#include <zu_platform/ZuFolderEntries.h>
-
 #include <fstream>
 #include <functional>
-#include <map>
 #include <random>
-#include <sstream>
 
 using zu::test::PresetTest;
 
 namespace
 {
-/** Every path below a folder (raw bytes, hidden ones too) with what it holds:
-    a file's bytes, "<folder>", or "<link>" and its target. */
-using Tree = std::map<std::string, std::string>;
-
-void snapshotInto (const std::string& folder, const std::string& prefix, Tree& tree)
-{
-    for (const auto& entry : zu::platform::readFolderEntries (folder))
-    {
-        const auto path = folder + "/" + entry.name;
-        const auto key = prefix + entry.name;
-        char target[4096];
-        if (const auto length = ::readlink (path.c_str(), target, sizeof (target)); length >= 0)
-        {
-            tree[key] = "<link>" + std::string (target, (size_t) length);
-        }
-        else if (entry.isFolder)
-        {
-            tree[key] = "<folder>";
-            snapshotInto (path, key + "/", tree);
-        }
-        else
-        {
-            std::ifstream in (path, std::ios::binary);
-            std::stringstream bytes;
-            bytes << in.rdbuf();
-            tree[key] = bytes.str();
-        }
-    }
-}
-
-Tree snapshot (const juce::File& folder)
-{
-    Tree tree;
-    snapshotInto (folder.getFullPathName().toStdString(), {}, tree);
-    return tree;
-}
-
-/** The entries under a path prefix ("a/b" and everything in "a/b/"). */
-Tree under (const Tree& tree, const std::string& path)
-{
-    Tree part;
-    for (const auto& [key, value] : tree)
-        if (key == path || key.rfind (path + "/", 0) == 0)
-            part[key] = value;
-    return part;
-}
-
-Tree without (Tree tree, const std::string& path)
-{
-    for (const auto& [key, value] : under (tree, path))
-        tree.erase (key);
-    return tree;
-}
+using Tree = zu::test::FolderTree;
+using zu::test::snapshot;
+using zu::test::under;
+using zu::test::without;
 
 /** Test texts hold UTF-8 ("Bässe"); JUCE reads a plain char* as ASCII. */
 juce::String utf8 (const char* text)
@@ -91,6 +39,14 @@ protected:
         const auto dir = folder.isEmpty() ? userRoot() : userRoot().getChildFile (escapePresetName (folder));
         writeText (dir.getChildFile (escapePresetName (name) + ".zup"), text.isNotEmpty() ? text : "<TovianAudioPreset id=\"" + folder + "/" + name + "\"/>");
     }
+
+    /** Where a listed preset or folder is, relative to the test home. */
+    std::string pathOf (const juce::String& folder, const juce::String& name)
+    {
+        return std::make_unique<ZuJucePreset> (processor.get(), folder, name)->getFile().getRelativePathFrom (configHome()).toStdString();
+    }
+
+    std::string folderPathOf (const juce::String& folder) { return getPresetSubfolder (userRoot(), folder).getRelativePathFrom (configHome()).toStdString(); }
 
     juce::String textOf (const juce::String& folder, const juce::String& name) const
     {
@@ -245,45 +201,47 @@ TEST_F (ZuPresetEntryActionsTest, DeleteRemovesOnlyTheListedEntry)
     EXPECT_EQ (snapshot (configHome()), without (without (before, root + "User/A.zup"), root + "Other"));
 }
 
-TEST_F (ZuPresetEntryActionsTest, NamesThatReachAnotherEntryTheRootOrItsParentAreRefused)
+TEST_F (ZuPresetEntryActionsTest, HandMadeNamesActOnThemselvesAndNamesThatReachNothingAreRefused)
 {
-    // Made by hand: names that list under a name which escapes elsewhere.
+    // Made by hand: names on disk that are not the escaped form of the name
+    // they list under, beside the entries whose dropped letters they once
+    // shared ("Bässe" was stored as "Bsse").
     makePreset ("Bsse", "Keep");
     makePreset ("", "Root preset");
     makePreset ("User", "Bsse");
     makePreset ("User", "Target");
     for (auto name : { utf8 ("Bässe"), utf8 ("äöü"), utf8 ("A%2FB") })
     {
-        ASSERT_TRUE (userRoot().getChildFile (name).createDirectory().wasOk());
         writeText (userRoot().getChildFile (name).getChildFile ("Own.zup"), name);
         writeText (userRoot().getChildFile ("User").getChildFile (name + ".zup"), name);
     }
+
+    // Two made by hand that list under one name: neither can be reached.
+    writeText (userRoot().getChildFile ("(x)/In.zup"), "(x)");
+    writeText (userRoot().getChildFile ("%28x%29/In.zup"), "%28x%29");
+    writeText (userRoot().getChildFile ("User/(y).zup"), "(y)");
+    writeText (userRoot().getChildFile ("User/%28y%29.zup"), "%28y%29");
     ASSERT_TRUE (configHome().getChildFile ("Tovian Audio/outside.zup").replaceWithText ("outside"));
     getFactoryPresetFolders().add ({ "Factory", true });
 
-    // The listings show the hand-made names as they are.
-    EXPECT_TRUE (listPresetFolders (processor.get()).contains (utf8 ("Bässe")));
-    EXPECT_TRUE (listPresetFolders (processor.get()).contains ("A/B"));
-    EXPECT_TRUE (listPresetFiles (processor.get(), "User").contains (utf8 ("äöü")));
+    // Each lists under its name, with its own presets.
+    EXPECT_EQ (listPresetFolders (processor.get()), juce::StringArray ("Factory", "A/B", "Bsse", utf8 ("Bässe"), "User", utf8 ("äöü")));
+    EXPECT_EQ (listPresetFiles (processor.get(), utf8 ("Bässe")), juce::StringArray ("Own"));
+    EXPECT_EQ (listPresetFiles (processor.get(), "Bsse"), juce::StringArray ("Keep"));
+    auto listed = listPresetFiles (processor.get(), "User");
+    listed.sort (false);
+    EXPECT_EQ (listed, juce::StringArray ("A/B", "Bsse", utf8 ("Bässe"), "Target", utf8 ("äöü")));
 
     auto* p = processor.get();
     const struct
     {
         const char* name;
         std::function<ZuPresetActionResult()> action;
-    } cases[] = {
-        { "delete a folder listed beside the one it escapes to", [p] { return deleteListedFolder (p, utf8 ("Bässe")); } },
-        { "rename it", [p] { return renameListedFolder (p, utf8 ("Bässe"), "Other"); } },
-        { "delete a preset in it", [p] { return deleteListedPreset (p, utf8 ("Bässe"), "Own"); } },
-        { "delete a preset listed beside the one it escapes to", [p] { return deleteListedPreset (p, "User", utf8 ("Bässe")); } },
-        { "rename it", [p] { return renameListedPreset (p, "User", utf8 ("Bässe"), "Other"); } },
-        { "move it", [p] { return moveListedPreset (p, "User", utf8 ("Bässe"), "Bsse"); } },
-        { "copy it", [p] { return copyListedPreset (p, "User", utf8 ("Bässe")); } },
-        { "a folder of dropped characters only", [p] { return deleteListedFolder (p, utf8 ("äöü")); } },
-        { "a preset of dropped characters only", [p] { return deleteListedPreset (p, "User", utf8 ("äöü")); } },
-        { "rename to dropped characters only", [p] { return renameListedPreset (p, "User", "Target", utf8 ("äöü")); } },
-        { "rename a folder to dropped characters only", [p] { return renameListedFolder (p, "Bsse", utf8 ("#§")); } },
-        { "a folder listed as A/B but stored as A%2FB", [p] { return deleteListedFolder (p, "A/B"); } },
+    } refused[] = {
+        { "a folder two hand-made ones list as", [p] { return deleteListedFolder (p, "(x)"); } },
+        { "rename it", [p] { return renameListedFolder (p, "(x)", "Other"); } },
+        { "a preset two hand-made ones list as", [p] { return deleteListedPreset (p, "User", "(y)"); } },
+        { "copy it", [p] { return copyListedPreset (p, "User", "(y)"); } },
         { "delete ..", [p] { return deleteListedFolder (p, ".."); } },
         { "delete .", [p] { return deleteListedFolder (p, "."); } },
         { "delete the root", [p] { return deleteListedFolder (p, ""); } },
@@ -298,20 +256,57 @@ TEST_F (ZuPresetEntryActionsTest, NamesThatReachAnotherEntryTheRootOrItsParentAr
         { "delete in a factory folder", [p] { return deleteListedPreset (p, "Factory", "Target"); } },
         { "rename to ..", [p] { return renameListedPreset (p, "User", "Target", ".."); } },
         { "rename to a hidden name", [p] { return renameListedPreset (p, "User", "Target", ".hidden"); } },
+        { "rename a folder to a hidden name", [p] { return renameListedFolder (p, "Bsse", ".hidden"); } },
         { "a preset that is gone", [p] { return deleteListedPreset (p, "User", "Gone"); } },
+        { "a preset that was only ever dropped letters", [p] { return deleteListedPreset (p, "User", "Bsse~"); } },
         { "a folder that is gone", [p] { return renameListedFolder (p, "Gone", "Back"); } },
+        { "a folder whose name lost a character before", [p] { return deleteListedFolder (p, "~Bsse"); } },
     };
 
-    for (const auto& c : cases)
+    for (const auto& c : refused)
     {
         SCOPED_TRACE (c.name);
         const auto before = snapshot (configHome());
         expectRefused (c.action(), before);
     }
 
-    // The entries whose names do round-trip still work beside them.
-    EXPECT_TRUE (deleteListedFolder (p, "Bsse").done);
-    EXPECT_TRUE (userRoot().getChildFile (utf8 ("Bässe/Own.zup")).existsAsFile());
+    // The hand-made entries act on themselves, and only on themselves.
+    const auto root = userRoot().getRelativePathFrom (configHome()).toStdString() + "/";
+    auto before = snapshot (configHome());
+    auto result = deleteListedPreset (p, utf8 ("Bässe"), "Own");
+    ASSERT_TRUE (result.done) << result.message;
+    EXPECT_EQ (snapshot (configHome()), without (before, root + "B\xc3\xa4sse/Own.zup"));
+
+    before = snapshot (configHome());
+    result = copyListedPreset (p, "User", utf8 ("Bässe"));
+    ASSERT_TRUE (result.done) << result.message;
+    EXPECT_EQ (result.name, utf8 ("Bässe 1"));
+    auto expected = before;
+    expected[root + "User/B&C3&A4sse 1.zup"] = before.at (root + "User/B\xc3\xa4sse.zup");
+    EXPECT_EQ (snapshot (configHome()), expected);
+
+    before = snapshot (configHome());
+    result = renameListedPreset (p, "User", "A/B", "Neu");
+    ASSERT_TRUE (result.done) << result.message;
+    expected = without (before, root + "User/A%2FB.zup");
+    expected[root + "User/Neu.zup"] = before.at (root + "User/A%2FB.zup");
+    EXPECT_EQ (snapshot (configHome()), expected);
+
+    before = snapshot (configHome());
+    result = moveListedPreset (p, "User", utf8 ("äöü"), utf8 ("Bässe"));
+    ASSERT_TRUE (result.done) << result.message;
+    EXPECT_EQ (result.folderName, utf8 ("Bässe"));
+    expected = without (before, root + "User/\xc3\xa4\xc3\xb6\xc3\xbc.zup");
+    expected[root + "B\xc3\xa4sse/&C3&A4&C3&B6&C3&BC.zup"] = before.at (root + "User/\xc3\xa4\xc3\xb6\xc3\xbc.zup");
+    EXPECT_EQ (snapshot (configHome()), expected) << "into the hand-made folder listed as the name";
+
+    before = snapshot (configHome());
+    ASSERT_TRUE (deleteListedFolder (p, "A/B").done);
+    EXPECT_EQ (snapshot (configHome()), without (before, root + "A%2FB"));
+
+    before = snapshot (configHome());
+    ASSERT_TRUE (deleteListedFolder (p, "Bsse").done);
+    EXPECT_EQ (snapshot (configHome()), without (before, root + "Bsse")) << "the hand-made \"Bässe\" beside it stays";
 }
 
 TEST_F (ZuPresetEntryActionsTest, RandomActionsLoseNothingButWhatIsDeletedAndStayInsideTheRoot)
@@ -353,6 +348,10 @@ TEST_F (ZuPresetEntryActionsTest, RandomActionsLoseNothingButWhatIsDeletedAndSta
             const auto preset = chance (85) ? pick (listPresetFiles (processor.get(), folder)) : arbitraryName();
             const auto text = arbitraryName();
             const int kind = (int) (random() % 6);
+
+            // Where the named entries are on disk, found as a listing finds them.
+            const auto source = pathOf (folder, preset);
+            const auto from = folderPathOf (folder);
 
             const auto before = snapshot (configHome());
             ZuPresetActionResult result;
@@ -401,7 +400,6 @@ TEST_F (ZuPresetEntryActionsTest, RandomActionsLoseNothingButWhatIsDeletedAndSta
                 if (before.count (key) == 0 || before.at (key) != value)
                     added[key] = value;
 
-            const auto source = relativeRoot + "/" + fileOf (folder, preset);
             switch (kind)
             {
                 case 0:
@@ -409,13 +407,13 @@ TEST_F (ZuPresetEntryActionsTest, RandomActionsLoseNothingButWhatIsDeletedAndSta
                     EXPECT_EQ (gone.size(), 1u);
                     break;
                 case 1:
-                    EXPECT_EQ (after, without (before, relativeRoot + "/" + escapePresetName (folder).toStdString()));
+                    EXPECT_EQ (after, without (before, from));
                     break;
                 case 4:
                     ASSERT_TRUE (gone.empty());
                     ASSERT_EQ (added.size(), 1u);
                     EXPECT_EQ (added.begin()->second, before.at (source));
-                    EXPECT_EQ (added.begin()->first, relativeRoot + "/" + fileOf (result.folderName, result.name));
+                    EXPECT_EQ (added.begin()->first, pathOf (result.folderName, result.name));
                     break;
                 case 2:
                 case 3:
@@ -429,14 +427,13 @@ TEST_F (ZuPresetEntryActionsTest, RandomActionsLoseNothingButWhatIsDeletedAndSta
                         if (value != "<folder>")
                             movedPreset[key] = value;
                     ASSERT_EQ (movedPreset.size(), 1u) << "at most a new folder besides";
-                    EXPECT_EQ (movedPreset.begin()->first, relativeRoot + "/" + fileOf (result.folderName, result.name));
+                    EXPECT_EQ (movedPreset.begin()->first, pathOf (result.folderName, result.name));
                     EXPECT_EQ (movedPreset.begin()->second, gone.begin()->second);
                     break;
                 }
                 default:
                 {
-                    const auto from = relativeRoot + "/" + escapePresetName (folder).toStdString();
-                    const auto to = relativeRoot + "/" + escapePresetName (result.folderName).toStdString();
+                    const auto to = folderPathOf (result.folderName);
                     if (from == to)
                     {
                         EXPECT_EQ (after, before);
@@ -455,4 +452,105 @@ TEST_F (ZuPresetEntryActionsTest, RandomActionsLoseNothingButWhatIsDeletedAndSta
     // The run is only worth something when every kind of action got done.
     for (int kind = 0; kind < 6; ++kind)
         EXPECT_GT (doneByKind[kind], 0) << "action " << kind;
+}
+
+TEST_F (ZuPresetEntryActionsTest, OddNamesSaveListAndActOnExactlyTheirOwnEntry)
+{
+    // Accents, CJK, emoji, Cyrillic, characters that were dropped, an escaped
+    // character, case, and names that differ only by an accent or by a letter
+    // the old mapping dropped.
+    const juce::StringArray names { utf8 ("Café"), "Cafe", utf8 ("Bässe"), "Basse", "Bsse", utf8 ("音色"), utf8 ("\xf0\x9f\x8e\xb9 Keys"), utf8 ("Бас"), "###", "a/b", "Mixed Case", "mixed case" };
+    ASSERT_TRUE (createPresetFolder (processor.get(), "User"));
+
+    // Each save adds exactly one file, which lists and reads back as its own.
+    for (int i = 0; i < names.size(); ++i)
+    {
+        SCOPED_TRACE (names[i].toStdString());
+        const auto before = snapshot (configHome());
+        ASSERT_TRUE (savePreset ("User", names[i], (float) (i + 1) / 100.0f));
+        const auto added = zu::test::addedOrChanged (before, snapshot (configHome()));
+        ASSERT_EQ (added.size(), 1u);
+        EXPECT_EQ (added.begin()->first, pathOf ("User", names[i]));
+    }
+
+    auto listed = listPresetFiles (processor.get(), "User");
+    auto sortedNames = names;
+    listed.sort (false);
+    sortedNames.sort (false);
+    EXPECT_EQ (listed, sortedNames);
+
+    for (int i = 0; i < names.size(); ++i)
+    {
+        SCOPED_TRACE (names[i].toStdString());
+        auto preset = std::make_unique<ZuJucePreset> (processor.get(), "User", names[i]);
+        ASSERT_TRUE (preset->fileExists()) << "the overwrite question asks for this one";
+        ASSERT_TRUE (preset->readFile (preset->parseFile().get()));
+        EXPECT_FLOAT_EQ (preset->getParamSnapshot()[5].value, (float) (i + 1) / 100.0f) << "its own values, no other's";
+        EXPECT_EQ (preset->getDisplayName(), names[i]);
+    }
+    EXPECT_FALSE (std::make_unique<ZuJucePreset> (processor.get(), "User", utf8 ("Cafè"))->fileExists()) << "another accent is another preset";
+    EXPECT_FALSE (std::make_unique<ZuJucePreset> (processor.get(), "User", "MIXED CASE")->fileExists());
+
+    // Copy, rename, move into a folder of the name, delete: one entry each.
+    for (const auto& name : names)
+    {
+        SCOPED_TRACE (name.toStdString());
+        auto before = snapshot (configHome());
+        auto result = copyListedPreset (processor.get(), "User", name);
+        ASSERT_TRUE (result.done) << result.message;
+        EXPECT_EQ (result.name, name + " 1");
+        auto expected = before;
+        expected[pathOf ("User", name + " 1")] = before.at (pathOf ("User", name));
+        EXPECT_EQ (snapshot (configHome()), expected);
+
+        before = snapshot (configHome());
+        result = renameListedPreset (processor.get(), "User", name + " 1", name + " copy");
+        ASSERT_TRUE (result.done) << result.message;
+        EXPECT_EQ (result.name, name + " copy");
+        expected = without (before, pathOf ("User", name + " 1"));
+        expected[pathOf ("User", name + " copy")] = before.at (pathOf ("User", name + " 1"));
+        EXPECT_EQ (snapshot (configHome()), expected);
+
+        before = snapshot (configHome());
+        result = moveListedPreset (processor.get(), "User", name + " copy", name);
+        ASSERT_TRUE (result.done) << result.message;
+        EXPECT_EQ (result.folderName, name);
+        EXPECT_EQ (listPresetFiles (processor.get(), name), juce::StringArray (name + " copy"));
+        expected = without (before, pathOf ("User", name + " copy"));
+        expected[folderPathOf (name)] = "<folder>";
+        expected[pathOf (name, name + " copy")] = before.at (pathOf ("User", name + " copy"));
+        EXPECT_EQ (snapshot (configHome()), expected);
+
+        before = snapshot (configHome());
+        ASSERT_TRUE (deleteListedPreset (processor.get(), name, name + " copy").done);
+        EXPECT_EQ (snapshot (configHome()), without (before, pathOf (name, name + " copy")));
+    }
+    EXPECT_EQ (listPresetFolders (processor.get()).size(), names.size() + 1) << "a folder for each, and User";
+
+    // Folders differing only by an accent or case: each deletes alone.
+    for (const auto& name : names)
+    {
+        SCOPED_TRACE (name.toStdString());
+        const auto before = snapshot (configHome());
+        ASSERT_TRUE (deleteListedFolder (processor.get(), name).done);
+        EXPECT_EQ (snapshot (configHome()), without (before, folderPathOf (name)));
+    }
+    EXPECT_EQ (listPresetFolders (processor.get()), juce::StringArray ("User"));
+
+    // Names that cannot be a file of their own change nothing at all.
+    for (const auto& bad : { juce::String (".hidden"), juce::String (".."), juce::String ("."), juce::String() })
+    {
+        SCOPED_TRACE (bad.toStdString());
+        const auto before = snapshot (configHome());
+        EXPECT_FALSE (savePreset ("User", bad, 0.5f));
+        EXPECT_FALSE (savePreset (bad.isEmpty() ? juce::String (".x") : bad, "Fine", 0.5f));
+        EXPECT_FALSE (createPresetFolder (processor.get(), bad));
+        EXPECT_FALSE (renameListedPreset (processor.get(), "User", utf8 ("Café"), bad).done);
+        EXPECT_FALSE (moveListedPreset (processor.get(), "User", utf8 ("Café"), bad).done);
+        EXPECT_FALSE (renameListedFolder (processor.get(), "User", bad).done);
+        EXPECT_FALSE (deleteListedFolder (processor.get(), bad).done);
+        EXPECT_EQ (snapshot (configHome()), before);
+    }
+    EXPECT_TRUE (userRoot().getChildFile ("User/Caf&C3&A9.zup").existsAsFile()) << "as the mapping writes it";
+    EXPECT_TRUE (userRoot().getChildFile ("User/&23&23&23.zup").existsAsFile());
 }

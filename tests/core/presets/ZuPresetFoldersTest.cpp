@@ -1,9 +1,11 @@
+#include "ZuFolderSnapshot.h"
 #include "ZuPresetTestSupport.h"
 #include "ZuTestProduct.h"
 
 #include <core/system/ZuRegistry.h>
 
 #include <cstdio>
+#include <functional>
 #include <sys/stat.h>
 
 using zu::test::PresetTest;
@@ -226,7 +228,7 @@ TEST_F (ZuPresetFoldersTest, UnusableNamesFailWithAnErrorAndTouchNothing)
     writeText (userRoot().getParentDirectory().getChildFile ("Sibling.zup"), "x");
     const auto before = listTree (configHome());
 
-    for (auto name : { "", ".", "..", "\xc3\xa9\xc3\xa9", "#", ".git" })
+    for (auto name : { "", ".", "..", ".git", "...x" })
     {
         const auto folder = juce::String::fromUTF8 (name);
         SCOPED_TRACE (name);
@@ -251,4 +253,87 @@ TEST_F (ZuPresetFoldersTest, UnusableNamesFailWithAnErrorAndTouchNothing)
     }
 
     EXPECT_EQ (listTree (configHome()), before);
+}
+
+TEST_F (ZuPresetFoldersTest, RawCallsAnswerFalseForWhatIsNotThereAndTouchNothing)
+{
+    // Names that the earlier mapping shortened to an existing entry.
+    makePresets ("root", { "A", "B" });
+    const auto before = zu::test::snapshot (configHome());
+
+    const struct
+    {
+        const char* name;
+        std::function<bool()> call;
+    } cases[] = {
+        { "a folder that lost its ~", [this] { return deletePresetFolder (processor.get(), "~root"); } },
+        { "a folder that is not there", [this] { return deletePresetFolder (processor.get(), "Gone"); } },
+        { "a preset that lost its ~", [this] { return deletePresetFile (processor.get(), "root", "A~"); } },
+        { "a preset that is not there", [this] { return deletePresetFile (processor.get(), "root", "Gone"); } },
+        { "a preset in a folder that lost its ~", [this] { return deletePresetFile (processor.get(), "~root", "A"); } },
+        { "a preset that is a folder", [this] { return deletePresetFile (processor.get(), {}, "root"); } },
+    };
+    ASSERT_TRUE (userRoot().getChildFile ("root.zup").createDirectory().wasOk());
+    const auto withFolder = zu::test::snapshot (configHome());
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        log.lines.clear();
+        EXPECT_FALSE (c.call());
+        EXPECT_TRUE (log.hasError());
+        EXPECT_EQ (zu::test::snapshot (configHome()), withFolder);
+    }
+
+    ASSERT_TRUE (userRoot().getChildFile ("root.zup").deleteFile());
+    EXPECT_EQ (zu::test::snapshot (configHome()), before);
+    EXPECT_TRUE (deletePresetFile (processor.get(), "root", "A"));
+    EXPECT_TRUE (deletePresetFolder (processor.get(), "root"));
+    EXPECT_FALSE (userRoot().getChildFile ("root").exists());
+}
+
+TEST_F (ZuPresetFoldersTest, OldStyleAndHandMadeNamesListAndLoadAsThemselves)
+{
+    const auto document = [] (float gain) { return "<TovianAudioPreset><Parameters Gain=\"" + juce::String (gain) + "\"/></TovianAudioPreset>"; };
+    const auto gain = [this] { return processor->getParameterRecord (5).value; };
+    const auto bassesName = juce::String::fromUTF8 ("B\xc3\xa4sse");
+
+    // What the earlier mapping made of "Bässe" and "Café #1".
+    writeText (userRoot().getChildFile ("User/Bsse.zup"), document (0.1f));
+    writeText (userRoot().getChildFile ("User/Caf 1.zup"), document (0.2f));
+    EXPECT_EQ (listPresetFiles (processor.get(), "User"), juce::StringArray ({ "Bsse", "Caf 1" }));
+    ASSERT_TRUE (processor->loadPreset ("User", "Bsse"));
+    EXPECT_FLOAT_EQ (gain(), 0.1f);
+    ASSERT_TRUE (processor->loadPreset ("User", "Caf 1"));
+    EXPECT_FLOAT_EQ (gain(), 0.2f);
+
+    // "Bässe" saved now is a preset of its own beside "Bsse".
+    const auto old = zu::test::snapshot (userRoot().getChildFile ("User"));
+    ASSERT_TRUE (savePreset ("User", bassesName, 0.3f));
+    EXPECT_TRUE (userRoot().getChildFile ("User/B&C3&A4sse.zup").existsAsFile());
+    EXPECT_EQ (zu::test::without (zu::test::snapshot (userRoot().getChildFile ("User")), "B&C3&A4sse.zup"), old);
+    EXPECT_EQ (listPresetFiles (processor.get(), "User"), juce::StringArray (bassesName, "Bsse", "Caf 1"));
+    ASSERT_TRUE (processor->loadPreset ("User", "Bsse"));
+    EXPECT_FLOAT_EQ (gain(), 0.1f);
+    ASSERT_TRUE (processor->loadPreset ("User", bassesName));
+    EXPECT_FLOAT_EQ (gain(), 0.3f);
+
+    // A folder "Bässe" made by hand beside "Bsse": it lists its own presets,
+    // and a save into it lands in it.
+    writeText (userRoot().getChildFile ("Bsse/Other.zup"), document (0.4f));
+    writeText (userRoot().getChildFile (bassesName + "/Mine.zup"), document (0.5f));
+    EXPECT_EQ (listPresetFolders (processor.get()), juce::StringArray ("Bsse", bassesName, "User"));
+    EXPECT_EQ (listPresetFiles (processor.get(), bassesName), juce::StringArray ("Mine"));
+    ASSERT_TRUE (savePreset (bassesName, "Saved", 0.6f));
+    EXPECT_TRUE (userRoot().getChildFile (bassesName + "/Saved.zup").existsAsFile());
+    EXPECT_FALSE (userRoot().getChildFile ("B&C3&A4sse").exists());
+    EXPECT_EQ (listPresetFiles (processor.get(), "Bsse"), juce::StringArray ("Other"));
+    ASSERT_TRUE (processor->loadPreset (bassesName, "Mine"));
+    EXPECT_FLOAT_EQ (gain(), 0.5f);
+
+    // Beside the folder under its own name on disk, the hand-made one is not
+    // reached: one name, one folder.
+    ASSERT_TRUE (userRoot().getChildFile ("B&C3&A4sse").createDirectory().wasOk());
+    EXPECT_EQ (listPresetFolders (processor.get()), juce::StringArray ("Bsse", bassesName, "User"));
+    EXPECT_TRUE (listPresetFiles (processor.get(), bassesName).isEmpty());
 }

@@ -1,4 +1,5 @@
 #include "ZuControlTestSupport.h"
+#include "ZuFolderSnapshot.h"
 #include "ZuOglRecordingRig.h"
 #include "../ZuQuietOpenGLWarning.h"
 
@@ -17,6 +18,16 @@ namespace
 constexpr int gainId = 5; // "Gain" of the test processor
 
 using Browser = ZuJucePresetFileBrowser;
+
+/** The whole test home, byte for byte, but for the process log, which the
+    refusals write to by design. */
+zu::test::FolderTree homeSnapshot()
+{
+    auto tree = zu::test::snapshot (juce::File::getSpecialLocation (juce::File::userHomeDirectory));
+    for (auto it = tree.begin(); it != tree.end();)
+        it = juce::String (it->first).endsWith ("/ZuLog.log") ? tree.erase (it) : std::next (it);
+    return tree;
+}
 
 /** A preset trigger on a 600 x 400 editor whose processor keeps presets as
     files, over an empty preset root. */
@@ -45,13 +56,23 @@ protected:
         return *browser;
     }
 
-    /** A click on the panel at a point of its own. */
-    void clickAt (Browser& browser, juce::Point<int> point)
+    /** A click on the panel at a point of its own; clicks > 1 is the
+        second (or later) click of a double click. */
+    void clickAt (Browser& browser, juce::Point<int> point, int clicks = 1)
     {
-        const auto event = mouseEventAt (browser, point.toFloat());
+        const auto event = mouseEventAt (browser, point.toFloat(), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), false, std::nullopt, clicks);
         browser.mouseMove (event);
         browser.mouseDown (event);
         browser.mouseUp (event);
+    }
+
+    juce::Point<int> dialogButtonCentre (Browser& browser, const juce::String& text)
+    {
+        for (int i = 0; i < Browser::maxDialogButtons; ++i)
+            if (browser.getDialogButtonText (i) == text)
+                return browser.getDialogButtonRect (i).getCentre();
+        ADD_FAILURE() << "no dialog button " << text;
+        return {};
     }
 
     void clickRect (Browser& browser, juce::Rectangle<int> area)
@@ -388,20 +409,24 @@ TEST_F (ZuJucePresetFileBrowserTest, SetCurrentAsDefaultSitsUnderPlusAndWritesTh
 
 TEST_F (ZuJucePresetFileBrowserTest, APickLoadsOnlyTheFileListedAndADisabledFolderStaysUnselected)
 {
+    // "Bsse" is what "Bässe" was once stored as; a "Bässe.zup" made by hand
+    // beside it is a preset of its own.
     ASSERT_TRUE (savePreset ("User", "Bsse", 0.1f));
     const auto handMade = getUserPresetFolder (nullptr).getChildFile ("User").getChildFile (juce::String::fromUTF8 ("B\xc3\xa4sse.zup"));
-    ASSERT_TRUE (ZuJucePreset (&processor(), "User", "Bsse").getFile().copyFileTo (handMade));
+    ASSERT_TRUE (savePreset ("User", "Other", 0.3f));
+    ASSERT_TRUE (ZuJucePreset (&processor(), "User", "Other").getFile().moveFileTo (handMade));
     processor().setParam (gainId, 0.6f, true);
     auto& browser = open();
     ASSERT_EQ (presets (browser), juce::String::fromUTF8 ("Bsse, B\xc3\xa4sse"));
 
-    // "Bässe" would read "Bsse.zup": refused, the settings stay.
     clickRect (browser, browser.getPresetRowRect (1));
-    EXPECT_FLOAT_EQ (gain(), 0.6f);
-    EXPECT_EQ (browser.getStatusCode(), Browser::actionRefused);
-    EXPECT_TRUE (browser.getStatusLine().getText().startsWith ("Error: "));
+    EXPECT_FLOAT_EQ (gain(), 0.3f);
+    EXPECT_FALSE (browser.isStatusPending());
+    EXPECT_TRUE (browser.isCurrentPresetRow (1));
     clickRect (browser, browser.getPresetRowRect (0));
     EXPECT_FLOAT_EQ (gain(), 0.1f);
+    EXPECT_TRUE (browser.isCurrentPresetRow (0));
+    EXPECT_FALSE (browser.isCurrentPresetRow (1));
 
     getFactoryPresetFolders().add ({ "Locked", false });
     browser.refreshLists();
@@ -418,4 +443,143 @@ TEST_F (ZuJucePresetFileBrowserTest, APickLoadsOnlyTheFileListedAndADisabledFold
     clickRect (browser, browser.getSaveRect());
     EXPECT_EQ (browser.getStatusCode(), Browser::actionRefused);
     EXPECT_FALSE (ZuJucePreset (&processor(), "Factory", "Mine").fileExists());
+}
+
+TEST_F (ZuJucePresetFileBrowserTest, OddNamesSaveMarkAndAskAboutOnlyTheirOwnFile)
+{
+    ASSERT_TRUE (createPresetFolder (&processor(), "User"));
+    auto& browser = open();
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const juce::StringArray names { juce::String::fromUTF8 ("Caf\xc3\xa9"), "Cafe", juce::String::fromUTF8 ("B\xc3\xa4sse"), "Bsse", juce::String::fromUTF8 ("\xe9\x9f\xb3\xe8\x89\xb2"), juce::String::fromUTF8 ("\xf0\x9f\x8e\xb9 Keys"), juce::String::fromUTF8 ("\xd0\x91\xd0\xb0\xd1\x81"), "###", "a/b", "Mixed Case", "mixed case" };
+
+    for (int i = 0; i < names.size(); ++i)
+    {
+        const auto& name = names[i];
+        SCOPED_TRACE (name.toStdString());
+
+        // Save writes one new file, the one the name lists under, and marks it.
+        setProgramName (name);
+        processor().setParam (gainId, (float) (i + 1) / 100.0f, true);
+        auto before = homeSnapshot();
+        clickRect (browser, browser.getSaveRect());
+        ASSERT_EQ (browser.getDialogMode(), Browser::noDialog) << "no other preset is taken for this one";
+        EXPECT_FALSE (browser.isStatusPending()) << browser.getStatusLine().getText();
+        const auto added = zu::test::addedOrChanged (before, homeSnapshot());
+        ASSERT_EQ (added.size(), 1u);
+        const auto file = ZuJucePreset (&processor(), "User", name).getFile();
+        EXPECT_EQ (added.begin()->first, file.getRelativePathFrom (home).toStdString());
+
+        const int row = browser.getPresetNames().indexOf (name);
+        ASSERT_GE (row, 0) << presets (browser);
+        EXPECT_TRUE (browser.isCurrentPresetRow (row));
+        for (int other = 0; other < browser.getPresetNames().size(); ++other)
+            EXPECT_EQ (browser.isCurrentPresetRow (other), other == row) << browser.getPresetNames()[other];
+
+        // Saved again: asked first; "No - cancel" leaves every byte.
+        processor().setParam (gainId, 0.99f, true);
+        before = homeSnapshot();
+        clickRect (browser, browser.getSaveRect());
+        ASSERT_EQ (browser.getDialogMode(), Browser::confirmOverwrite);
+        clickDialogButton (browser, "No - cancel");
+        EXPECT_EQ (homeSnapshot(), before);
+    }
+    EXPECT_EQ (browser.getPresetNames().size(), names.size());
+
+    // "Yes" replaces exactly the named one.
+    setProgramName (juce::String::fromUTF8 ("B\xc3\xa4sse"));
+    const auto before = homeSnapshot();
+    clickRect (browser, browser.getSaveRect());
+    clickDialogButton (browser, "Yes");
+    const auto changed = zu::test::addedOrChanged (before, homeSnapshot());
+    ASSERT_EQ (changed.size(), 1u);
+    EXPECT_EQ (changed.begin()->first, ZuJucePreset (&processor(), "User", names[2]).getFile().getRelativePathFrom (home).toStdString());
+    EXPECT_EQ (homeSnapshot().at (ZuJucePreset (&processor(), "User", "Bsse").getFile().getRelativePathFrom (home).toStdString()),
+               before.at (ZuJucePreset (&processor(), "User", "Bsse").getFile().getRelativePathFrom (home).toStdString()));
+}
+
+TEST_F (ZuJucePresetFileBrowserTest, ASaveThatWritesNothingSaysWhyInRed)
+{
+    ASSERT_TRUE (createPresetFolder (&processor(), "User"));
+    auto& browser = open();
+
+    const struct
+    {
+        juce::String programName;
+        juce::String status;
+    } cases[] = {
+        { ".hidden", "Error: \".hidden\" cannot be the name of a preset" },
+        { "..", "Error: \"..\" cannot be the name of a preset" },
+        { juce::String::repeatedString ("long ", 60), "Error: could not write the preset \"" + juce::String::repeatedString ("long ", 8) + "\"" },
+        { {}, "Error: empty preset name" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.programName.toStdString());
+        click (browser.getStatusLine());
+        ASSERT_FALSE (browser.isStatusPending());
+
+        setProgramName (c.programName);
+        const auto before = homeSnapshot();
+        clickRect (browser, browser.getSaveRect());
+        EXPECT_EQ (homeSnapshot(), before);
+        EXPECT_EQ (browser.getDialogMode(), Browser::noDialog);
+        EXPECT_TRUE (browser.isStatusPending());
+        EXPECT_EQ (browser.getStatusLine().getText(), c.status);
+        EXPECT_EQ (browser.getStatusLine().getStateTextColour (0), Browser::statusRed);
+        EXPECT_TRUE (browser.getStatusLine().isVisible());
+    }
+}
+
+TEST_F (ZuJucePresetFileBrowserTest, APressOfTheClickThatOpenedOrClosedADialogIsNotTaken)
+{
+    // Enough presets that rows lie under the dialog buttons once they go.
+    ASSERT_TRUE (savePreset ("User", "Bass", 0.2f));
+    for (int i = 0; i < 120; ++i)
+        ASSERT_TRUE (savePreset ("User", "P" + juce::String (i).paddedLeft ('0', 3), 0.5f));
+    processor().setParam (gainId, 0.7f, true);
+    auto& browser = open();
+    const auto file = ZuJucePreset (&processor(), "User", "Bass").getFile();
+    ASSERT_EQ (browser.getPresetNames()[0], "Bass");
+
+    // A double click on "...": its second press falls on "Delete" of the menu it opened.
+    const auto row = browser.getPresetRowRect (0);
+    clickAt (browser, { row.getRight() - 3, row.getCentreY() });
+    ASSERT_EQ (browser.getDialogMode(), Browser::itemMenu);
+    clickAt (browser, dialogButtonCentre (browser, "Delete"), 2);
+    EXPECT_EQ (browser.getDialogMode(), Browser::itemMenu);
+
+    // A double click on "Delete": its second press falls on "Yes".
+    clickAt (browser, dialogButtonCentre (browser, "Delete"));
+    ASSERT_EQ (browser.getDialogMode(), Browser::confirmDelete);
+    const auto yes = dialogButtonCentre (browser, "Yes");
+    clickAt (browser, yes, 2);
+    clickAt (browser, yes, 3);
+    EXPECT_EQ (browser.getDialogMode(), Browser::confirmDelete) << "the dialog stays open";
+    EXPECT_TRUE (file.existsAsFile());
+
+    // A click of its own answers it.
+    clickAt (browser, yes);
+    EXPECT_FALSE (file.existsAsFile());
+    EXPECT_EQ (browser.getDialogMode(), Browser::noDialog);
+
+    // A double click on "Cancel": its second press falls on a preset row that
+    // the closing dialog uncovers; it loads nothing and closes nothing.
+    openItemMenu (browser, false, 0);
+    const auto cancel = dialogButtonCentre (browser, "Cancel");
+    clickAt (browser, cancel);
+    ASSERT_EQ (browser.getDialogMode(), Browser::noDialog);
+    int under = -1;
+    for (int r = 0; r < browser.getPresetNames().size(); ++r)
+        if (browser.getPresetRowRect (r).contains (cancel))
+            under = r;
+    ASSERT_GE (under, 0) << "a row lies where Cancel was";
+    clickAt (browser, cancel, 2);
+    EXPECT_FLOAT_EQ (gain(), 0.7f);
+    EXPECT_TRUE (trigger.isPopupOpen());
+
+    // A click of its own there loads that row.
+    clickAt (browser, cancel);
+    EXPECT_FLOAT_EQ (gain(), 0.5f);
+    EXPECT_EQ (processor().getPresetName(), browser.getPresetNames()[under]);
 }

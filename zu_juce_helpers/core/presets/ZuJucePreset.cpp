@@ -3,6 +3,7 @@
 #include "core/processor/ZuJuceProcessorBase.h"
 #include "core/presets/ZuPresetFolders.h"
 #include "core/text/ZuSafeXml.h"
+#include "core/text/ZuUtf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -17,8 +18,35 @@ namespace
 // The characters a file name on some system cannot hold, in escape order.
 constexpr juce::juce_wchar escapedCharacters[] = { '/', '\\', '<', '>', '|', ':', '*', '?', '"', '(', ')' };
 
-// What survives in a file name; everything else is dropped.
+// What a file name holds as it is; every other character is written as codes.
 constexpr const char* keptCharacters = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ _-.,&+%!()";
+
+bool isEscapedCharacter (juce::juce_wchar c)
+{
+    return std::find (std::begin (escapedCharacters), std::end (escapedCharacters), c) != std::end (escapedCharacters);
+}
+
+/** Whether escapePresetName writes the character as codes: one of the eleven,
+    or any character that a file name does not keep as it is. */
+bool isWrittenAsCodes (juce::juce_wchar c)
+{
+    return isEscapedCharacter (c) || ! (c > 0 && c < 128 && std::strchr (keptCharacters, (int) c) != nullptr);
+}
+
+/** The UTF-8 bytes of a Unicode scalar value; none for anything else. */
+std::string utf8Bytes (juce::juce_wchar c)
+{
+    if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return {};
+
+    if (c < 0x80)
+        return std::string (1, (char) c);
+    if (c < 0x800)
+        return { (char) (0xC0 | (c >> 6)), (char) (0x80 | (c & 0x3F)) };
+    if (c < 0x10000)
+        return { (char) (0xE0 | (c >> 12)), (char) (0x80 | ((c >> 6) & 0x3F)), (char) (0x80 | (c & 0x3F)) };
+    return { (char) (0xF0 | (c >> 18)), (char) (0x80 | ((c >> 12) & 0x3F)), (char) (0x80 | ((c >> 6) & 0x3F)), (char) (0x80 | (c & 0x3F)) };
+}
 
 constexpr const char* tagSeparators = " \t\r\n";
 
@@ -108,41 +136,113 @@ void logError (const juce::String& text)
 //==============================================================================
 juce::String escapePresetName (const juce::String& name)
 {
-    // One pass: an escaped character becomes its code (made of kept characters),
-    // any other character is kept or dropped. The result is plain ASCII.
+    // One pass: a character is kept or written as codes, which are made of
+    // kept characters. The result is plain ASCII and escapes to itself.
     std::string result;
     for (auto c : name)
     {
-        if (std::find (std::begin (escapedCharacters), std::end (escapedCharacters), c) != std::end (escapedCharacters))
-            result += { '&', upperHexDigits[(c >> 4) & 15], upperHexDigits[c & 15] };
-        else if (c > 0 && c < 128 && std::strchr (keptCharacters, (int) c) != nullptr)
+        if (! isWrittenAsCodes (c))
+        {
             result += (char) c;
+            continue;
+        }
+
+        for (const auto byte : utf8Bytes (c))
+        {
+            const auto b = (unsigned char) byte;
+            result += { '&', upperHexDigits[b >> 4], upperHexDigits[b & 15] };
+        }
     }
     return juce::String (result);
 }
 
+namespace
+{
+/** The byte that two upper-case hex digits stand for, or -1. */
+int hexByte (juce::juce_wchar high, juce::juce_wchar low)
+{
+    const auto digit = [] (juce::juce_wchar c) {
+        if (c >= '0' && c <= '9')
+            return (int) (c - '0');
+        if (c >= 'A' && c <= 'F')
+            return (int) (c - 'A' + 10);
+        return -1;
+    };
+    const int h = digit (high), l = digit (low);
+    return h < 0 || l < 0 ? -1 : h * 16 + l;
+}
+
+/** The byte of the code ("&" or "%" and two hex digits) at a position, or -1. */
+int codeAt (const std::vector<juce::juce_wchar>& text, size_t i, juce::juce_wchar mark)
+{
+    return i + 2 < text.size() && text[i] == mark ? hexByte (text[i + 1], text[i + 2]) : -1;
+}
+
+/** How many bytes a UTF-8 sequence has that starts with this byte; 0 when it
+    cannot start one. */
+size_t sequenceLength (int lead)
+{
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
+} // namespace
+
 juce::String unescapePresetName (const juce::String& escapedName)
 {
-    // Codes are "%" or "&" and two hex digits, so two of them can never
-    // overlap: one pass decodes exactly what replacing code by code would.
+    // Only what escapePresetName writes is decoded: the eleven characters
+    // (also after "%"), other ASCII characters it does not keep, and the
+    // codes of one whole, well-formed UTF-8 sequence. Anything else reads as
+    // it stands ("&41" stays "&41", "&C3" alone stays "&C3"), so every name
+    // that escapes to itself without such codes reads back unchanged.
+    std::vector<juce::juce_wchar> text;
+    for (auto c : escapedName)
+        text.push_back (c);
+
     std::vector<juce::juce_wchar> result;
-    for (auto p = escapedName.getCharPointer(); ! p.isEmpty();)
+    for (size_t i = 0; i < text.size();)
     {
-        auto c = p.getAndAdvance();
-        if ((c == '%' || c == '&') && ! p.isEmpty() && p[1] != 0)
+        const int percentCode = codeAt (text, i, '%');
+        if (percentCode >= 0 && isEscapedCharacter ((juce::juce_wchar) percentCode))
         {
-            const auto high = p[0];
-            const auto low = p[1];
-            const auto* match = std::find_if (std::begin (escapedCharacters), std::end (escapedCharacters), [high, low] (juce::juce_wchar e) {
-                return high == (juce::juce_wchar) upperHexDigits[(e >> 4) & 15] && low == (juce::juce_wchar) upperHexDigits[e & 15];
-            });
-            if (match != std::end (escapedCharacters))
+            result.push_back ((juce::juce_wchar) percentCode);
+            i += 3;
+            continue;
+        }
+
+        const int code = codeAt (text, i, '&');
+        if (code > 0 && code < 128 && isWrittenAsCodes ((juce::juce_wchar) code))
+        {
+            result.push_back ((juce::juce_wchar) code);
+            i += 3;
+            continue;
+        }
+
+        if (const auto length = sequenceLength (code); length > 0)
+        {
+            char bytes[4] = { (char) code };
+            size_t count = 1;
+            for (; count < length; ++count)
             {
-                c = *match;
-                p += 2;
+                const int next = codeAt (text, i + 3 * count, '&');
+                if (next < 0x80 || next > 0xBF)
+                    break;
+                bytes[count] = (char) next;
+            }
+
+            if (count == length && zu::isStrictUtf8 (bytes, length))
+            {
+                result.push_back (juce::CharPointer_UTF8 (bytes).getAndAdvance());
+                i += 3 * length;
+                continue;
             }
         }
-        result.push_back (c);
+
+        result.push_back (text[i++]);
     }
     result.push_back (0);
     return juce::String (juce::CharPointer_UTF32 (result.data()));
@@ -223,7 +323,7 @@ juce::File ZuJucePreset::getFile() const
     if (folder == juce::File() || ! isUsablePresetName (m_name))
         return {};
 
-    return folder.getChildFile (getEscapedName() + fileExtension);
+    return findPresetEntry (folder, m_name, false);
 }
 
 bool ZuJucePreset::fileExists() const
@@ -291,7 +391,7 @@ bool ZuJucePreset::writeFile()
     if (file == juce::File())
     {
         logError ("cannot save the preset \"" + getDisplayName() + "\" in the folder \"" + unescapePresetName (m_folder)
-                  + "\": a preset or folder name needs characters that a file name can keep and must not start with '.'");
+                  + "\": a preset or folder name must not be empty nor start with '.'");
         return false;
     }
 

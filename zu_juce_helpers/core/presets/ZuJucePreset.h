@@ -10,14 +10,18 @@ class ZuJuceProcessorBase;
 
 //==============================================================================
 /** The file-system form of a preset or folder name: eleven characters that a
-    file name cannot hold become "&" and two upper-case hex digits, then every
-    character outside a fixed portable set is dropped. An escaped name escapes
-    to itself. Any thread.
+    file name cannot hold, and every character outside a fixed portable set
+    ("Café" as "Caf&C3&A9"), become "&" and two upper-case hex digits per
+    UTF-8 byte; nothing is dropped. An escaped name escapes to itself, and a
+    name made only of the portable set maps to itself, as it always did.
+    Any thread.
 */
 juce::String escapePresetName (const juce::String& name);
 
-/** Reverses the first step of escapePresetName ("&2F" or "%2F" back to "/",
-    upper-case digits only). Dropped characters cannot come back. Any thread. */
+/** Reverses escapePresetName: the codes it writes ("&2F", also the older
+    "%2F", and whole UTF-8 sequences such as "&C3&A9") become their characters;
+    any other "&" or "%" stays as it stands ("&41", "&2f", a lone "&C3").
+    Any thread. */
 juce::String unescapePresetName (const juce::String& escapedName);
 
 /** True when a name can stand as a file or folder of its own: its escaped form
@@ -85,11 +89,13 @@ public:
     /** The factory root for a registered factory folder name, else the user root. */
     juce::File getRootFolder() const;
 
-    /** The folder of this record: the root for the empty folder name; an empty
+    /** The folder of this record: the root for the empty folder name, else the
+        folder that lists under the folder name (findPresetEntry); an empty
         juce::File when the folder name cannot be a folder of its own. */
     juce::File getFolder() const;
 
-    /** The preset's ".zup" file; an empty juce::File when the folder or the name
+    /** The preset's ".zup" file: the one in the folder that lists under the
+        name (findPresetEntry); an empty juce::File when the folder or the name
         cannot be used (see isUsablePresetName). */
     juce::File getFile() const;
 

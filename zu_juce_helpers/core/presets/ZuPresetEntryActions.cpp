@@ -52,10 +52,8 @@ bool isFactoryName (const juce::String& folderName)
     return isFactoryPresetFolder (folderName) || isFactoryPresetFolder (escapePresetName (folderName));
 }
 
-/** The one entry inside a folder that lists under a name, or why there is none.
-    Listings decode names on disk; this finds every entry that decodes to the
-    name and accepts only a single one whose name on disk is what the name
-    escapes to, so the entry found and the entry listed are the same. */
+/** The entry inside a folder that lists under a name, or why there is none:
+    the one entry that findPresetEntry reaches, which is the one listed. */
 struct ListedEntry
 {
     juce::File file;
@@ -67,21 +65,14 @@ ListedEntry findListedEntry (const juce::File& folder, const juce::String& name,
     if (! isUsablePresetName (name))
         return { {}, quoted (name) + " cannot be the name of a preset or folder" };
 
-    const auto extension = juce::String (isFolder ? "" : ZuJucePreset::fileExtension);
-    const auto kind = isFolder ? juce::File::findDirectories : juce::File::findFiles;
+    const auto entry = findPresetEntry (folder, name, isFolder);
+    if (isFolder ? entry.isDirectory() : entry.existsAsFile())
+        return { entry, {} };
 
-    juce::Array<juce::File> matches;
-    for (const auto& child : zu::findChildFiles (folder, kind | juce::File::ignoreHiddenFiles, "*" + extension))
-        if (unescapePresetName (child.getFileName().dropLastCharacters (extension.length())) == name)
-            matches.add (child);
-
-    if (matches.isEmpty())
-        return { {}, quoted (name) + " is no longer there" };
-
-    if (matches.size() > 1 || matches[0].getFileName() != escapePresetName (name) + extension || matches[0].getParentDirectory() != folder)
+    if (isPresetNameTaken (folder, name, isFolder))
         return { {}, quoted (name) + " does not match its name on disk; rename it there" };
 
-    return { matches[0], {} };
+    return { {}, quoted (name) + " is no longer there" };
 }
 
 /** The listed folder a preset action works in: the user root for "", else
@@ -130,7 +121,13 @@ Placed placeNumbered (const PlaceFunction& place, const juce::File& source, cons
 {
     for (int i = firstNumber; i <= maxNumberedNames; ++i)
     {
-        const auto candidate = destination.getChildFile ((i == 0 ? base : base + " " + juce::String (i)) + extension);
+        // A name that an entry already lists under is taken, whatever that
+        // entry is called on disk ("Bässe" made by hand takes "B&C3&A4sse").
+        const auto stem = i == 0 ? base : base + " " + juce::String (i);
+        if (isPresetNameTaken (destination, stem, extension.isEmpty()))
+            continue;
+
+        const auto candidate = destination.getChildFile (stem + extension);
         const auto result = place (source, candidate);
         if (result == zu::PlaceResult::placed)
             return { candidate, {} };
@@ -197,7 +194,8 @@ ZuPresetActionResult renameListedPreset (ZuJuceProcessorBase* processor, const j
     if (! isUsablePresetName (base))
         return refuse (quoted (newName) + " cannot be the name of a preset");
 
-    if (base == escapePresetName (presetName))
+    // The name it lists under already: the same entry.
+    if (unescapePresetName (base) == presetName)
         return done (folderName, presetName);
 
     const auto placed = placeNumbered (moveTo, listed.file, listed.folder, base, ZuJucePreset::fileExtension, 0);
@@ -222,10 +220,10 @@ ZuPresetActionResult moveListedPreset (ZuJuceProcessorBase* processor, const juc
     if (isFactoryName (targetFolderName) || isFactoryName (shownFolder))
         return refuse ("the factory folder " + quoted (targetFolderName) + " cannot be changed");
 
-    if (targetFolder == escapePresetName (folderName))
+    const auto destination = findPresetEntry (getUserPresetFolder (processor), shownFolder, true);
+    if (destination == listed.folder)
         return done (folderName, presetName);
 
-    const auto destination = getUserPresetFolder (processor).getChildFile (targetFolder);
     if (! destination.isDirectory() && ! createPresetFolder (processor, shownFolder))
         return refuse ("could not make the folder " + quoted (targetFolderName));
 
@@ -268,7 +266,7 @@ ZuPresetActionResult renameListedFolder (ZuJuceProcessorBase* processor, const j
     if (isFactoryName (newName) || isFactoryName (unescapePresetName (base)))
         return refuse (quoted (newName) + " is the name of a factory folder");
 
-    if (base == escapePresetName (folderName))
+    if (unescapePresetName (base) == folderName)
         return done (folderName, {});
 
     const auto root = getUserPresetFolder (processor);
@@ -284,7 +282,7 @@ ZuPresetActionResult renameListedFolder (ZuJuceProcessorBase* processor, const j
     }
 
     const auto newFolderName = displayNameOf (placed.file, {});
-    if (! deletePresetFolder (processor, folderName))
+    if (! zu::deleteRecursively (folder.file))
     {
         auto result = refuse ("renamed " + quoted (folderName) + " to " + quoted (newFolderName) + " by a copy, but could not delete the old folder");
         result.folderName = newFolderName;

@@ -6,19 +6,18 @@
     the user root: delete, rename, move and copy.
 
     Every action acts on the entry listed under the given name and nothing
-    else. A listed name is decoded from its name on disk, and a name that
-    escapes back to another entry ("Bässe" listed beside "Bsse"), to nothing,
-    or to "." or ".." would otherwise hit another preset, the root or its
-    parent: the path is derived again from the name and must be exactly the
-    one entry that lists under it, directly inside its folder, inside the
-    user root; otherwise the action refuses. Registered factory folders and
-    their presets are never changed. A typed name is stored so that it lists
-    back as a name the actions accept ("x%2Fy" is stored as "x&2Fy", which
-    lists as "x/y").
+    else: the one findPresetEntry reaches (ZuPresetFolders.h), also when its
+    name on disk was made by hand ("Bässe" rather than "B&C3&A4sse"). A name
+    that reaches no entry, or that would be the root or its parent ("", ".",
+    ".."), is refused; the entry is always directly inside its folder, inside
+    the user root. Registered factory folders and their presets are never
+    changed. A typed name is stored so that it lists back as a name the
+    actions accept ("x%2Fy" is stored as "x&2Fy", which lists as "x/y").
 
-    Nothing is ever replaced: a rename, move or copy onto a name that exists
-    takes the first free "<name> <i>" (i = 1 to maxNumberedNames) in the
-    destination, and does nothing when all are taken. A folder rename copies
+    Nothing is ever replaced: a rename, move or copy onto a name that an
+    entry lists under takes the first free "<name> <i>" (i = 1 to
+    maxNumberedNames) in the destination, and does nothing when all are
+    taken. A folder rename copies
     the folder, checks the copy against the original and only then deletes
     the original.
 

@@ -56,9 +56,39 @@ void logError (const juce::String& text)
     juce::Logger::writeToLog ("ERROR: " + text);
 }
 
+/** What a listing looks at in a folder: its visible folders or ".zup" files. */
+juce::Array<juce::File> findEntries (const juce::File& folder, bool isFolder)
+{
+    if (isFolder)
+        return zu::findChildFiles (folder, juce::File::findDirectories | juce::File::ignoreHiddenFiles, "*");
+
+    juce::Array<juce::File> files;
+    for (const auto& file : zu::findChildFiles (folder, juce::File::findFiles | juce::File::ignoreHiddenFiles, "*.zup"))
+        if (presetStem (file) != ZuJucePreset::fileExtension) // a file named just ".zup"
+            files.add (file);
+    return files;
+}
+
+/** The name an entry lists under. */
+juce::String listedNameOf (const juce::File& entry, bool isFolder)
+{
+    return unescapePresetName (isFolder ? entry.getFileName() : presetStem (entry));
+}
+
+/** The name on disk of the entry that lists under a name, if it is there. */
+juce::String entryFileName (const juce::String& name, bool isFolder)
+{
+    return escapePresetName (name) + (isFolder ? "" : ZuJucePreset::fileExtension);
+}
+
+bool isEntryOfKind (const juce::File& file, bool isFolder)
+{
+    return isFolder ? file.isDirectory() : file.existsAsFile();
+}
+
 juce::String unusableNameReason()
 {
-    return "a folder or preset name needs characters that a file name can keep and must not start with '.'";
+    return "a folder or preset name must not be empty nor start with '.'";
 }
 
 /** The preset at a position relative to the named one, wrapping round; the
@@ -115,18 +145,88 @@ juce::File getPresetSubfolder (const juce::File& root, const juce::String& folde
     if (folderName.isEmpty())
         return root;
 
-    if (! isUsablePresetName (folderName))
+    return findPresetEntry (root, folderName, true);
+}
+
+//==============================================================================
+juce::Array<ListedPresetEntry> listPresetEntries (const juce::File& folder, bool isFolder)
+{
+    const auto found = findEntries (folder, isFolder);
+    juce::StringArray names;
+    for (const auto& entry : found)
+        names.add (listedNameOf (entry, isFolder));
+
+    juce::Array<ListedPresetEntry> listed;
+    for (int i = 0; i < found.size(); ++i)
+    {
+        const auto& entry = found.getReference (i);
+        const auto& name = names[i];
+        if (entry.getFileName() == entryFileName (name, isFolder))
+        {
+            listed.add ({ name, entry });
+            continue;
+        }
+
+        // Made by hand: it lists when no other entry lists under its name.
+        if (std::count (names.begin(), names.end(), name) == 1)
+        {
+            listed.add ({ name, entry });
+            continue;
+        }
+
+        // Beside the entry under its own name it is simply not reached; when
+        // all are made by hand, say so once.
+        const auto own = entryFileName (name, isFolder);
+        const bool hasOwn = std::any_of (found.begin(), found.end(), [&own] (const juce::File& f) { return f.getFileName() == own; });
+        if (! hasOwn && names.indexOf (name) == i)
+            juce::Logger::writeToLog ("WARNING: " + folder.getFullPathName() + " holds more than one entry that lists as " + name.quoted()
+                                      + ", none under its own name on disk; none of them is shown");
+    }
+    return listed;
+}
+
+juce::File findPresetEntry (const juce::File& folder, const juce::String& name, bool isFolder)
+{
+    if (folder == juce::File() || ! isUsablePresetName (name))
         return {};
 
-    return root.getChildFile (escapePresetName (folderName));
+    // The name as it lists: "x%2Fy" and "x/y" name the same entry.
+    const auto listedName = unescapePresetName (escapePresetName (name));
+    const auto own = folder.getChildFile (entryFileName (listedName, isFolder));
+    if (isEntryOfKind (own, isFolder))
+        return own;
+
+    juce::File match;
+    for (const auto& entry : findEntries (folder, isFolder))
+        if (listedNameOf (entry, isFolder) == listedName)
+        {
+            if (match != juce::File())
+                return own; // two made by hand: neither lists
+            match = entry;
+        }
+
+    return match != juce::File() ? match : own;
+}
+
+bool isPresetNameTaken (const juce::File& folder, const juce::String& name, bool isFolder)
+{
+    const auto listedName = unescapePresetName (escapePresetName (name));
+    if (folder.getChildFile (entryFileName (listedName, isFolder)).exists())
+        return true;
+
+    for (const auto& entry : findEntries (folder, isFolder))
+        if (listedNameOf (entry, isFolder) == listedName)
+            return true;
+
+    return false;
 }
 
 //==============================================================================
 juce::StringArray listPresetFolders (ZuJuceProcessorBase* processor)
 {
     juce::StringArray names;
-    for (const auto& folder : zu::findChildFiles (getUserPresetFolder (processor), juce::File::findDirectories | juce::File::ignoreHiddenFiles, "*"))
-        names.add (unescapePresetName (folder.getFileName()));
+    for (const auto& folder : listPresetEntries (getUserPresetFolder (processor), true))
+        names.add (folder.name);
 
     // A first start: give the user a folder to save into; it lists next time.
     if (names.isEmpty())
@@ -149,18 +249,14 @@ juce::StringArray listPresetFiles (ZuJuceProcessorBase* processor, const juce::S
     if (folder == juce::File())
         return {};
 
-    auto files = zu::findChildFiles (folder, juce::File::findFiles | juce::File::ignoreHiddenFiles, "*.zup");
-    std::stable_sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) {
-        return a.getFullPathName().compareIgnoreCase (b.getFullPathName()) < 0;
+    auto files = listPresetEntries (folder, false);
+    std::stable_sort (files.begin(), files.end(), [] (const ListedPresetEntry& a, const ListedPresetEntry& b) {
+        return a.file.getFullPathName().compareIgnoreCase (b.file.getFullPathName()) < 0;
     });
 
     juce::StringArray names;
     for (const auto& file : files)
-    {
-        const auto stem = presetStem (file);
-        if (stem != ZuJucePreset::fileExtension)
-            names.add (unescapePresetName (stem));
-    }
+        names.add (file.name);
     return names;
 }
 
@@ -237,7 +333,7 @@ bool createPresetFolder (ZuJuceProcessorBase* processor, const juce::String& fol
         return false;
     }
 
-    const auto folder = getUserPresetFolder (processor).getChildFile (escapePresetName (folderName));
+    const auto folder = findPresetEntry (getUserPresetFolder (processor), folderName, true);
     const auto result = folder.createDirectory();
     if (result.failed())
         logError ("cannot create the preset folder " + folder.getFullPathName() + ": " + result.getErrorMessage());
@@ -257,7 +353,14 @@ bool deletePresetFolder (ZuJuceProcessorBase* processor, const juce::String& fol
         return false;
     }
 
-    return zu::deleteRecursively (getUserPresetFolder (processor).getChildFile (escapePresetName (folderName)));
+    const auto folder = findPresetEntry (getUserPresetFolder (processor), folderName, true);
+    if (! folder.isDirectory())
+    {
+        logError ("cannot delete the preset folder \"" + folderName + "\": it is not there");
+        return false;
+    }
+
+    return zu::deleteRecursively (folder);
 }
 
 bool deletePresetFile (ZuJuceProcessorBase* processor, const juce::String& folderName, const juce::String& presetName)
@@ -272,5 +375,12 @@ bool deletePresetFile (ZuJuceProcessorBase* processor, const juce::String& folde
         return false;
     }
 
-    return folder.getChildFile (escapePresetName (presetName) + ZuJucePreset::fileExtension).deleteFile();
+    const auto file = findPresetEntry (folder, presetName, false);
+    if (! file.existsAsFile())
+    {
+        logError ("cannot delete the preset \"" + presetName + "\" in the folder \"" + folderName + "\": it is not there");
+        return false;
+    }
+
+    return file.deleteFile();
 }

@@ -13,8 +13,10 @@
       product registers in getFactoryPresetFolders() (neither product does).
     Both pass through the processor's adjustPresetFolder hook when a processor
     is given. Names are in display form and stored on disk escaped
-    (escapePresetName); a non-empty name that escapes to nothing usable never
-    resolves to a root or its parent.
+    (escapePresetName); a listed name always reaches the entry listed under
+    it, also one whose name on disk was made by hand (listPresetEntries); a
+    non-empty name that escapes to nothing usable never resolves to a root or
+    its parent.
 
     Nothing is cached: every call reads the disk again. The processor's preset
     operations and the preset browser call these on the message thread; none
@@ -44,11 +46,42 @@ juce::File getUserPresetFolder (ZuJuceProcessorBase* processor);
     (then no hook, and the process's product). */
 juce::File getFactoryPresetFolder (ZuJuceProcessorBase* processor);
 
-/** A folder under a root: the root itself for the empty name, the escaped
-    child otherwise, and an empty juce::File for a name that cannot be a
-    folder of its own (see isUsablePresetName). Callers must not take children
-    of an empty File (JUCE would resolve them from "/"). */
+/** A folder under a root: the root itself for the empty name, the folder
+    that lists under the name otherwise (findPresetEntry), and an empty
+    juce::File for a name that cannot be a folder of its own (see
+    isUsablePresetName). Callers must not take children of an empty File
+    (JUCE would resolve them from "/"). */
 juce::File getPresetSubfolder (const juce::File& root, const juce::String& folderName);
+
+//==============================================================================
+/** An entry of a listing: the name it lists under and its place on disk. */
+struct ListedPresetEntry
+{
+    juce::String name; ///< display form
+    juce::File file; ///< the folder, or the ".zup" file
+};
+
+/** What a listing of a folder shows: its folders (isFolder) or its ".zup"
+    files, hidden ones left out, each under its decoded name. A name on disk
+    that is not the escaped form of the name it lists under (one made by hand,
+    "Bässe" rather than "B&C3&A4sse", or an old "x%2Fy") lists as well, unless
+    another entry lists under the same name: then the escaped one alone lists,
+    and of two that are both made by hand, neither. So each listed name
+    names exactly one entry, the one findPresetEntry finds. In the system's
+    order. */
+juce::Array<ListedPresetEntry> listPresetEntries (const juce::File& folder, bool isFolder);
+
+/** The entry of a folder that lists under a name (display or escaped form):
+    the folder (isFolder) or ".zup" file named the name's escaped form when it
+    is there, else the only one whose name on disk decodes to the name, else
+    the escaped name's place, where nothing of that kind is yet. An empty
+    juce::File for an empty folder or a name that is not usable. */
+juce::File findPresetEntry (const juce::File& folder, const juce::String& name, bool isFolder);
+
+/** Whether a new entry by this name would meet one that is there: something
+    (of any kind) at the escaped name's place, or an entry of the kind whose
+    name on disk decodes to the name. */
+bool isPresetNameTaken (const juce::File& folder, const juce::String& name, bool isFolder);
 
 //==============================================================================
 /** The folder names of the user root, decoded and sorted case-insensitively,
@@ -87,12 +120,14 @@ ZuJucePreset makeFallbackPreset (ZuJuceProcessorBase* processor);
     cannot be a folder of its own. True when the folder exists afterwards. */
 bool createPresetFolder (ZuJuceProcessorBase* processor, const juce::String& folderName);
 
-/** Deletes a user folder with everything in it. False for a registered
-    factory folder and, with an "ERROR: " log line, for the empty name or a
-    name that cannot be a folder of its own (never the root or its parent). */
+/** Deletes the user folder listed under the name, with everything in it.
+    False for a registered factory folder and, with an "ERROR: " log line, for
+    the empty name, a name that cannot be a folder of its own (never the root
+    or its parent) or a folder that is not there. */
 bool deletePresetFolder (ZuJuceProcessorBase* processor, const juce::String& folderName);
 
-/** Deletes one preset file of a user folder ("" is the user root). False for
-    a registered factory folder and, with an "ERROR: " log line, for a folder
-    or preset name that cannot be used. */
+/** Deletes the preset file listed under the name in a user folder ("" is
+    the user root). False for a registered factory folder and, with an
+    "ERROR: " log line, for a folder or preset name that cannot be used or a
+    preset that is not there. */
 bool deletePresetFile (ZuJuceProcessorBase* processor, const juce::String& folderName, const juce::String& presetName);

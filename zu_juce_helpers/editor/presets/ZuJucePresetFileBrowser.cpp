@@ -49,6 +49,12 @@ bool isDisabledFactoryFolder (const juce::String& folderName)
     return false;
 }
 
+/** A name as the status line shows it: quoted and cut short. */
+juce::String shown (const juce::String& name)
+{
+    return name.substring (0, 40).quoted();
+}
+
 constexpr int userFolder = 0;
 constexpr int factoryFolder = 1;
 constexpr int disabledFactoryFolder = 2;
@@ -442,6 +448,20 @@ void ZuJucePresetFileBrowser::updateHover (juce::Point<int> position)
     m_menuPending = m_moreRect.contains (position);
 }
 
+void ZuJucePresetFileBrowser::mouseDown (const juce::MouseEvent& event)
+{
+    // The second press of a double click (or a third) belongs to the click
+    // of its first press: when that click opened, changed or closed a
+    // dialog, what lies under the mouse now is not what the user clicked at.
+    ++m_pressCount;
+    if (event.getNumberOfClicks() <= 1)
+        m_clickRunStart = m_pressCount;
+    if (m_clickRunStart <= m_dialogChangedAtPress)
+        return;
+
+    ZuJucePresetBrowser::mouseDown (event);
+}
+
 void ZuJucePresetFileBrowser::mouseExit (const juce::MouseEvent& event)
 {
     ZuJucePresetBrowser::mouseExit (event);
@@ -607,7 +627,7 @@ void ZuJucePresetFileBrowser::performDialogAction()
 
         case newFolder:
             if (text.isNotEmpty() && ! createPresetFolder (processor, text))
-                result = { false, {}, {}, "Error: could not make the folder " + text.substring (0, 40).quoted() };
+                result = { false, {}, {}, "Error: could not make the folder " + shown (text) };
             break;
 
         case confirmOverwrite:
@@ -653,7 +673,7 @@ void ZuJucePresetFileBrowser::browseTarget()
     const auto folder = m_workPreset->getFolder();
     if (folder == juce::File() || ! folder.isDirectory())
     {
-        showStatus (actionRefused, "Error: cannot open the folder " + folderName.substring (0, 40).quoted());
+        showStatus (actionRefused, "Error: cannot open the folder " + shown (folderName));
         return;
     }
 
@@ -685,15 +705,28 @@ void ZuJucePresetFileBrowser::saveSequence()
     // Factory folders belong to the installation.
     if (! isSelectedFolderEditable())
     {
-        showStatus (actionRefused, "Error: the factory folder " + getSelectedName().substring (0, 40).quoted() + " cannot be changed");
+        showStatus (actionRefused, "Error: the factory folder " + shown (getSelectedName()) + " cannot be changed");
         return;
     }
 
     m_workPreset->setPath (processor, getSelectedName(), name);
-    if (m_workPreset->fileExists())
+    if (m_workPreset->getFile() == juce::File())
+        showSaveFailure (getSelectedName(), name);
+    else if (m_workPreset->fileExists())
         setDialogMode (confirmOverwrite, false);
     else
         saveCurrentProgram();
+}
+
+void ZuJucePresetFileBrowser::showSaveFailure (const juce::String& folder, const juce::String& name)
+{
+    // The log has the details; the status line says what went wrong.
+    if (! isUsablePresetName (name))
+        showStatus (actionRefused, "Error: " + shown (name) + " cannot be the name of a preset");
+    else if (folder.isNotEmpty() && ! isUsablePresetName (folder))
+        showStatus (actionRefused, "Error: the folder " + shown (folder) + " cannot hold presets");
+    else
+        showStatus (actionRefused, "Error: could not write the preset " + shown (name));
 }
 
 void ZuJucePresetFileBrowser::saveCurrentProgram()
@@ -708,7 +741,10 @@ void ZuJucePresetFileBrowser::saveCurrentProgram()
     m_workPreset->captureFromProcessor();
     if (m_workPreset->writeFile())
         processor->loadPreset (folder, name);
+    else
+        showSaveFailure (folder, name);
     refreshLists();
+    followProcessor();
 }
 
 void ZuJucePresetFileBrowser::setDefaultPreset()
@@ -719,7 +755,10 @@ void ZuJucePresetFileBrowser::setDefaultPreset()
     m_workPreset->captureFromProcessor();
     if (m_workPreset->writeFile())
         processor->loadPreset ({}, defaultPresetName);
+    else
+        showSaveFailure ({}, defaultPresetName);
     refreshLists();
+    followProcessor();
 }
 
 void ZuJucePresetFileBrowser::selectPreset (int index)
@@ -738,7 +777,7 @@ void ZuJucePresetFileBrowser::selectPreset (int index)
     if (! m_workPreset->fileExists() || unescapePresetName (file.getFileNameWithoutExtension()) != name
         || (folder.isNotEmpty() && unescapePresetName (file.getParentDirectory().getFileName()) != folder))
     {
-        showStatus (actionRefused, "Error: " + name.substring (0, 40).quoted() + " does not match its name on disk; rename it there");
+        showStatus (actionRefused, "Error: " + shown (name) + " does not match its name on disk; rename it there");
         return;
     }
 
@@ -858,6 +897,7 @@ void ZuJucePresetFileBrowser::setDialogMode (int mode, bool showTextBox)
         m_menuPending = false;
         m_dialogMode = mode;
     }
+    m_dialogChangedAtPress = m_pressCount;
     layoutDialog();
 }
 
@@ -904,8 +944,9 @@ void ZuJucePresetFileBrowser::followProcessor()
             m_nameBox.setText (name);
     }
 
+    // Both as they list: the record may hold either form of a name.
     const auto folder = unescapePresetName (processor->getPresetFolderName());
-    const auto preset = processor->getPresetName();
+    const auto preset = unescapePresetName (escapePresetName (processor->getPresetName()));
     if (folder != m_markedFolder || preset != m_markedName)
     {
         const ScopedRenderLock lock (*this);
@@ -941,9 +982,14 @@ void ZuJucePresetFileBrowser::controlValueChanged (ZuJuceControl* control)
 }
 
 //==============================================================================
+bool ZuJucePresetFileBrowser::isCurrentPresetRow (int row) const
+{
+    return m_markedName.isNotEmpty() && getSelectedName() == m_markedFolder && getDrawnRowName (row) == m_markedName;
+}
+
 void ZuJucePresetFileBrowser::drawRowGL (juce::Rectangle<int> area, int row)
 {
-    if (getSelectedName() == m_markedFolder && getDrawnRowName (row) == m_markedName && m_markedName.isNotEmpty())
+    if (isCurrentPresetRow (row))
     {
         setCapability (GL_TEXTURE_2D, false);
         setCapability (GL_BLEND, true);

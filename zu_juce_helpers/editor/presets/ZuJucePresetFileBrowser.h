@@ -19,7 +19,11 @@ class ZuJucePreset;
     folder or preset opens a small dialog: Delete, Rename, Move, Copy, Browse.
 
     The name box only renames the current program; only a click on a preset
-    loads one, so typing never replaces unsaved settings. The folder and
+    loads one, so typing never replaces unsaved settings. A press counts only
+    when its click began after the dialog last opened, changed or closed: the
+    second press of a double click never answers a dialog that its first
+    press opened, nor acts on what a closing dialog uncovers. A save that
+    writes nothing says why on the status line. The folder and
     preset actions go through ZuPresetEntryActions, which act only on the
     entry listed under a name and never replace an existing file; what they
     refuse shows in red on the status line until it is clicked.
@@ -128,6 +132,10 @@ public:
     juce::String getDialogButtonText (int index) const;
     juce::String getDialogMessage() const;
 
+    /** Whether the row is the processor's current preset, as frames mark it:
+        in the selected folder, under the name the preset lists as. */
+    bool isCurrentPresetRow (int row) const;
+
     ZuJuceTextEdit& getNameBox() noexcept { return m_nameBox; }
     ZuJuceTextEdit& getDialogTextBox() noexcept { return m_dialogTextBox; }
     ZuJuceButton& getStatusLine() noexcept { return m_statusLine; }
@@ -150,6 +158,7 @@ public:
 
     void paintGL (juce::uint32 elapsedMs) override;
     void resized() override;
+    void mouseDown (const juce::MouseEvent& event) override;
     void mouseExit (const juce::MouseEvent& event) override;
     juce::String getTypeName() const override { return "ZuJucePresetFileBrowser"; }
 
@@ -167,6 +176,7 @@ private:
 
     void saveSequence();
     void setDefaultPreset();
+    void showSaveFailure (const juce::String& folder, const juce::String& name);
     void activateFolderRow (int index);
     bool activateItemMenuButton (int button);
     void performDialogAction();
@@ -215,6 +225,13 @@ private:
     int m_dialogMessageY = 0;
     juce::Rectangle<int> m_folderNextRect, m_folderPreviousRect;
     std::unique_ptr<ZuJucePreset> m_workPreset;
+
+    // Presses on this panel, counted; the press that began the click run of
+    // the latest press (a double click's second press belongs to the run of
+    // its first); the count when a dialog last opened, changed or closed.
+    int m_pressCount = 0;
+    int m_clickRunStart = 0;
+    int m_dialogChangedAtPress = 0;
 
     // What frames mark as the current preset (copied on the message thread).
     juce::String m_markedFolder;
