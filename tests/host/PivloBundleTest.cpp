@@ -96,10 +96,19 @@ protected:
         return *p;
     }
 
-    /** Lets the plug-in's own timer run for a while. */
-    static void letTimersRun (int milliseconds)
+    /** Returns once the plug-in's timer has ticked twice since the call: a
+        tick takes the hub's gain into "Audio Gain", so a gain newly set on
+        the hub shows in the parameter only after a tick. Whatever a tick
+        would tell the hub of the blocks played before has been told then. */
+    void waitForTimerTicks (zu::host::HostedPlugin& plugin)
     {
-        zu::host::PluginHost::waitUntil ([] { return false; }, milliseconds);
+        auto& gain = parameter (plugin, "Audio Gain");
+        for (const float marker : { 0.31f, 0.32f })
+        {
+            hub().setConnectionGain (pivloId, marker);
+            ASSERT_TRUE (zu::host::PluginHost::waitUntil ([&] { return std::abs (gain.getValue() - marker) < 1.0e-6f; }, 10000))
+                << "the plug-in's timer ticks";
+        }
     }
 
     std::unique_ptr<HubTestExports> exports;
@@ -355,17 +364,17 @@ TEST_F (PivloBundleTest, TheHubHearsOfEachStopOnce)
     };
 
     runBlocks (true);
-    letTimersRun (150);
+    waitForTimerTicks (*plugin);
     EXPECT_EQ (exports->getStopCount (pivloId), 0);
 
     runBlocks (false);
     EXPECT_TRUE (zu::host::PluginHost::waitUntil ([&] { return exports->getStopCount (pivloId) == 1; }));
     runBlocks (false);
-    letTimersRun (200);
+    waitForTimerTicks (*plugin);
     EXPECT_EQ (exports->getStopCount (pivloId), 1) << "one notice per stop";
 
     runBlocks (true);
-    letTimersRun (150);
+    waitForTimerTicks (*plugin);
     runBlocks (false);
     EXPECT_TRUE (zu::host::PluginHost::waitUntil ([&] { return exports->getStopCount (pivloId) == 2; }));
 }

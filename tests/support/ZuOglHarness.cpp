@@ -1,6 +1,9 @@
 #include "ZuOglHarness.h"
 #include "ZuTestWait.h"
 
+#include <ZuOpenGlCheck.h>
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 
 using namespace juce::gl;
@@ -90,7 +93,13 @@ void ZuOglHarness::addChild (ZuOglChildComponent& child, juce::Rectangle<int> bo
 bool ZuOglHarness::startRendering()
 {
     getRoot().setRenderingEnabled (true);
-    return waitForFrames (1);
+    if (waitForFrames (1))
+        return true;
+
+    // Say why rather than fail later on a black picture.
+    const auto problem = zu::host::describeOpenGlProblem();
+    ADD_FAILURE() << "no OpenGL frame: " << (problem.empty() ? "OpenGL works in this process, yet the window drew nothing" : problem);
+    return false;
 }
 
 bool ZuOglHarness::pumpUntil (const std::function<bool()>& condition, int timeoutMs)

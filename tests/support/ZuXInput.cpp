@@ -1,11 +1,10 @@
 #include "ZuXInput.h"
 
+#include <ZuEditorInput.h>
 #include <ZuXEventDelivery.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 
 namespace zu::test
 {
@@ -13,18 +12,13 @@ namespace zu::test
 struct ZuXInput::Connection
 {
     Display* display = nullptr;
-    bool hasXTest = false;
 };
 
 ZuXInput::ZuXInput()
-    : m_connection (std::make_unique<Connection>())
+    : m_connection (std::make_unique<Connection>()),
+      m_input (std::make_unique<zu::host::EditorInput> ([] { return juce::Point<int>(); })) // at screen coordinates
 {
     m_connection->display = XOpenDisplay (nullptr);
-    if (m_connection->display != nullptr)
-    {
-        int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-        m_connection->hasXTest = XTestQueryExtension (m_connection->display, &eventBase, &errorBase, &major, &minor) != 0;
-    }
 }
 
 ZuXInput::~ZuXInput()
@@ -35,82 +29,48 @@ ZuXInput::~ZuXInput()
 
 bool ZuXInput::isAvailable() const noexcept
 {
-    return m_connection->display != nullptr && m_connection->hasXTest;
-}
-
-void ZuXInput::deliver()
-{
-    XSync (m_connection->display, False);
-    zu::host::runMessageLoopUntilXEventsHandled();
+    return m_connection->display != nullptr && m_input->isAvailable();
 }
 
 void ZuXInput::click (juce::Point<int> screenPosition)
 {
-    // Each event handled before the next: JUCE has seen the pointer enter
-    // before the press, and the press before the release.
-    auto* d = m_connection->display;
-    XTestFakeMotionEvent (d, -1, screenPosition.x, screenPosition.y, CurrentTime);
-    deliver();
-    XTestFakeButtonEvent (d, 1, True, CurrentTime);
-    deliver();
-    XTestFakeButtonEvent (d, 1, False, CurrentTime);
-    deliver();
-}
-
-void ZuXInput::pressKeysym (unsigned long keysym)
-{
-    auto* d = m_connection->display;
-    const auto code = XKeysymToKeycode (d, (KeySym) keysym);
-    if (code == 0)
-        return;
-    XTestFakeKeyEvent (d, code, True, CurrentTime);
-    deliver();
-    XTestFakeKeyEvent (d, code, False, CurrentTime);
-    deliver();
+    m_input->click (screenPosition);
 }
 
 void ZuXInput::setKeyDown (unsigned long keysym, bool down)
 {
-    auto* d = m_connection->display;
-    const auto code = XKeysymToKeycode (d, (KeySym) keysym);
-    if (code == 0)
-        return;
-    XTestFakeKeyEvent (d, code, down ? True : False, CurrentTime);
-    deliver();
+    m_input->setKeyDown (keysym, down);
 }
 
 void ZuXInput::typeText (const juce::String& text)
 {
-    for (auto c : text)
-    {
-        // Latin-1 keysyms equal their characters for these.
-        if (juce::CharacterFunctions::isLetterOrDigit (c) || c == ' ' || c == '.' || c == '-')
-            pressKeysym ((unsigned long) c);
-    }
+    m_input->typeText (text);
 }
 
 void ZuXInput::pressReturn()
 {
-    pressKeysym (XK_Return);
+    m_input->pressReturn();
 }
 
 void ZuXInput::pressEscape()
 {
-    pressKeysym (XK_Escape);
+    m_input->pressEscape();
 }
 
 void ZuXInput::setFocus (void* nativeWindow)
 {
     auto* d = m_connection->display;
     XSetInputFocus (d, (Window) (juce::pointer_sized_uint) nativeWindow, RevertToParent, CurrentTime);
-    deliver();
+    XSync (d, False);
+    zu::host::runMessageLoopUntilXEventsHandled();
 }
 
 void ZuXInput::focusRootWindow()
 {
     auto* d = m_connection->display;
     XSetInputFocus (d, DefaultRootWindow (d), RevertToParent, CurrentTime);
-    deliver();
+    XSync (d, False);
+    zu::host::runMessageLoopUntilXEventsHandled();
 }
 
 void* ZuXInput::getFocus()

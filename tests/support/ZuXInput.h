@@ -4,6 +4,11 @@
 
 #include <memory>
 
+namespace zu::host
+{
+class EditorInput;
+}
+
 namespace zu::test
 {
 
@@ -35,8 +40,8 @@ public:
     /** Moves the pointer there and clicks the left button. */
     void click (juce::Point<int> screenPosition);
 
-    /** Presses and releases the key of each character (ASCII letters,
-        digits, space and ".", "-"). */
+    /** Presses and releases the key of each character (what a US keyboard
+        types directly). */
     void typeText (const juce::String& text);
 
     void pressReturn();
@@ -48,7 +53,8 @@ public:
     /** The keyboard focus to the root window: away from every JUCE window. */
     void focusRootWindow();
 
-    /** Presses (down) or releases a key by its X keysym: held in between. */
+    /** Presses (down) or releases a key by its X keysym: held in between
+        (the server does not repeat it meanwhile). */
     void setKeyDown (unsigned long keysym, bool down);
 
     /** The X window that has the keyboard focus. */
@@ -58,11 +64,9 @@ public:
     juce::Image grab (juce::Rectangle<int> screenArea);
 
 private:
-    void deliver();
-    void pressKeysym (unsigned long keysym);
-
     struct Connection;
     std::unique_ptr<Connection> m_connection;
+    std::unique_ptr<zu::host::EditorInput> m_input; // the pointer and keys, each event handled before the next
 };
 
 } // namespace zu::test

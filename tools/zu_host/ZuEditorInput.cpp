@@ -5,6 +5,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <set>
+
 namespace zu::host
 {
 namespace
@@ -45,6 +47,7 @@ struct EditorInput::Connection
 {
     Display* display = nullptr;
     bool hasXTest = false;
+    std::set<unsigned int> repeatingKeys; // held now, repeat to be turned on again at release
 };
 
 EditorInput::EditorInput (std::function<juce::Point<int>()> origin)
@@ -160,7 +163,7 @@ void EditorInput::wheel (juce::Point<int> position, int notches)
 }
 
 //==============================================================================
-void EditorInput::key (unsigned long keysym, bool shifted)
+void EditorInput::setKeyDown (unsigned long keysym, bool down)
 {
     if (! isAvailable())
         return;
@@ -170,21 +173,44 @@ void EditorInput::key (unsigned long keysym, bool shifted)
     if (code == 0)
         return;
 
-    const auto shift = XKeysymToKeycode (d, XK_Shift_L);
+    // A key stays down until the plug-in has seen it, however long a busy
+    // machine takes: the server must not repeat it meanwhile (its repeat
+    // starts after about 660 ms), so repeat is off for the key while held.
+    if (down)
+    {
+        XKeyboardState keyboard {};
+        XGetKeyboardControl (d, &keyboard);
+        if ((keyboard.auto_repeats[code / 8] & (1 << (code % 8))) != 0)
+            m_connection->repeatingKeys.insert (code);
+        setKeyRepeat (code, false);
+    }
 
-    if (shifted)
-        XTestFakeKeyEvent (d, shift, True, CurrentTime);
+    XTestFakeKeyEvent (d, code, down ? True : False, CurrentTime);
+    deliver();
 
-    // JUCE reads the keyboard's state while it handles a key: the key is
+    if (! down && m_connection->repeatingKeys.erase (code) > 0)
+        setKeyRepeat (code, true);
+}
+
+void EditorInput::setKeyRepeat (unsigned int keycode, bool repeat)
+{
+    XKeyboardControl control {};
+    control.key = (int) keycode;
+    control.auto_repeat_mode = repeat ? AutoRepeatModeOn : AutoRepeatModeOff;
+    XChangeKeyboardControl (m_connection->display, KBKey | KBAutoRepeatMode, &control);
+    XSync (m_connection->display, False);
+}
+
+void EditorInput::key (unsigned long keysym, bool shifted)
+{
+    // JUCE reads the keyboard's state while it handles a key: each key is
     // released only once the plug-in has seen it pressed.
-    XTestFakeKeyEvent (d, code, True, CurrentTime);
-    deliver();
-    XTestFakeKeyEvent (d, code, False, CurrentTime);
-
     if (shifted)
-        XTestFakeKeyEvent (d, shift, False, CurrentTime);
-
-    deliver();
+        setKeyDown (XK_Shift_L, true);
+    setKeyDown (keysym, true);
+    setKeyDown (keysym, false);
+    if (shifted)
+        setKeyDown (XK_Shift_L, false);
 }
 
 void EditorInput::typeText (const juce::String& text)

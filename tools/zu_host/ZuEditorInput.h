@@ -70,10 +70,15 @@ public:
     /** Backspace, count times. */
     void pressBackspace (int count = 1);
 
+    /** Presses (down) or releases a key by its X keysym, held in between
+        (the server does not repeat it meanwhile). */
+    void setKeyDown (unsigned long keysym, bool down);
+
 private:
     juce::Point<int> toScreen (juce::Point<int> position) const;
     void button (int number, bool down);
     void key (unsigned long keysym, bool shifted = false);
+    void setKeyRepeat (unsigned int keycode, bool repeat);
     void deliver();
 
     std::function<juce::Point<int>()> m_origin;

@@ -1,4 +1,5 @@
 #include "ZuEditorWindow.h"
+#include "ZuOpenGlCheck.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -145,7 +146,13 @@ juce::Image EditorWindow::grabWhenDrawn (int timeoutMs) const
                         return picture;
         }
         if (juce::Time::getMillisecondCounter() >= end)
+        {
+            // Say why rather than leave a test to fail on a blank picture.
+            const auto problem = describeOpenGlProblem();
+            juce::Logger::writeToLog ("ERROR: the editor drew nothing within " + juce::String (timeoutMs) + " ms: "
+                                      + (problem.empty() ? juce::String ("OpenGL works in this process") : juce::String (problem)));
             return picture;
+        }
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     }
 }
