@@ -38,7 +38,7 @@ bool waitUntil (Condition condition, int timeoutMs = defaultWaitMs)
 // What a test sees of another thread of its process from outside, so that a
 // test of "this call waits" waits until the caller is seen waiting instead of
 // sleeping for a while and hoping it got there (Linux: /proc and the
-// thread's CPU clock).
+// thread's CPU clock). Threads: any.
 
 /** The calling thread's kernel id, for isBlockedOnFutex. */
 inline pid_t currentThreadId() noexcept
