@@ -3,12 +3,12 @@
 
 #include "FftTestSupport.h"
 #include "ZuAllocationCounter.h"
+#include "ZuThreadWait.h"
 #include "dsp/FixedRealFft.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -179,7 +179,8 @@ TEST (FixedRealFftTest, ASeventeenthCallWaitsUntilAPlanIsGivenBack)
         done = true;
     });
 
-    std::this_thread::sleep_for (std::chrono::milliseconds (100));
+    // The caller spins while it waits: until it has spun a while, or is done.
+    EXPECT_TRUE (zu::test::waitUntil ([&] { return done || zu::test::cpuMilliseconds (caller.native_handle()) > zu::test::spinningCpuMs; }));
     EXPECT_FALSE (done) << "ran without a free plan";
 
     FftPlanPool::release (10, 6);

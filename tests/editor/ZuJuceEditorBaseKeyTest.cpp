@@ -35,10 +35,10 @@ TEST (ZuJuceEditorBaseKeyTest, ARealF1ActsOnlyWithShowDebugFeatures)
 
     const auto holdF1 = [&] {
         input.setKeyDown (XK_F1, true);
-        ZuOglHarness::pumpUntil ([] { return juce::KeyPress::isKeyCurrentlyDown (juce::KeyPress::F1Key); }, 2000);
+        EXPECT_TRUE (ZuOglHarness::pumpUntil ([] { return juce::KeyPress::isKeyCurrentlyDown (juce::KeyPress::F1Key); })) << "JUCE saw F1 down";
         EXPECT_TRUE (harness.waitForFrames (5));
         input.setKeyDown (XK_F1, false);
-        ZuOglHarness::pumpUntil ([] { return ! juce::KeyPress::isKeyCurrentlyDown (juce::KeyPress::F1Key); }, 2000);
+        EXPECT_TRUE (ZuOglHarness::pumpUntil ([] { return ! juce::KeyPress::isKeyCurrentlyDown (juce::KeyPress::F1Key); })) << "JUCE saw F1 up";
         EXPECT_TRUE (harness.waitForFrames (3));
     };
 

@@ -1,4 +1,5 @@
 #include "ZuOglHarness.h"
+#include "ZuTestWait.h"
 
 #include <gtest/gtest.h>
 
@@ -32,17 +33,18 @@ TEST (ZuJuceEditorBaseOldDriverTest, AnOldDriverWarnsOnceFromTheMessageThreadWhi
         ASSERT_TRUE (harness.startRendering());
 
         // The message thread keeps taking the render lock, as ticks with
-        // changes do, while the first frames run the driver check.
-        const auto end = juce::Time::getMillisecondCounter() + 1500;
-        while (juce::Time::getMillisecondCounter() < end)
-        {
+        // changes do, while the first frames run the driver check, until
+        // the warning the check posted has come and more frames were drawn.
+        auto& root = harness.getRoot();
+        const auto framesBefore = root.getNumFramesDrawn();
+        EXPECT_TRUE (pumpMessagesUntil ([&] {
             harness.getProcessor().setGuiRefreshNeeded (true);
             harness.getEditor().updateFromProcessor();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        }
+            return warnings.count.load() > 0 && root.getNumFramesDrawn() >= framesBefore + 10;
+        })) << "the warning came and frames went on beside the ticks";
         EXPECT_TRUE (harness.waitForFrames (5)) << "frames went on";
     }
-    ZuOglHarness::pumpUntil ([&] { return warnings.count.load() > 0; }, 2000);
+    ASSERT_TRUE (pumpPostedMessages()) << "what the last frames posted";
 
     EXPECT_TRUE (ZuJuceEditorBase::getGlVersionText().startsWith ("1.4")) << ZuJuceEditorBase::getGlVersionText();
     EXPECT_TRUE (ZuJuceEditorBase::getGlVendorText().isNotEmpty());
@@ -55,7 +57,8 @@ TEST (ZuJuceEditorBaseOldDriverTest, AnOldDriverWarnsOnceFromTheMessageThreadWhi
         ASSERT_TRUE (second.startRendering());
         EXPECT_TRUE (second.waitForFrames (3));
     }
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    // Its frames are done: a warning they posted is delivered by now.
+    ASSERT_TRUE (pumpPostedMessages());
     EXPECT_EQ (warnings.count.load(), 1);
     EXPECT_TRUE (ZuJuceEditorBase::getGlVersionText().startsWith ("1.4"));
     ZuJuceEditorBase::setOpenGLWarningHandler (previous);

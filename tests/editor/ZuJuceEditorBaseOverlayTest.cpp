@@ -50,7 +50,7 @@ struct WarningCounter
     WarningCounter()
     {
         // Warnings other tests' first frames posted go before counting starts.
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        EXPECT_TRUE (pumpPostedMessages());
         ZuJuceEditorBase::resetOpenGLCheck();
         previous = ZuJuceEditorBase::setOpenGLWarningHandler ([this] (const juce::String& title, const juce::String&) { titles.add (title); });
     }
@@ -156,7 +156,8 @@ TEST (ZuJuceEditorBaseOverlayTest, TheFirstFrameReadsTheDriverOnceAndWarnsOnlyFo
         ZuOglRecordingRig second;
         second.frame();
 
-        pumpMessagesUntil ([&] { return ! warnings.titles.isEmpty(); }, 300);
+        // The frames ran here; a warning they posted is delivered by now.
+        ASSERT_TRUE (pumpPostedMessages());
         EXPECT_EQ (warnings.titles.size(), c.warns ? 1 : 0) << c.version;
         EXPECT_EQ (ZuJuceEditorBase::getGlVersionText(), juce::String (c.version)) << "the first frame's, not the second editor's";
         EXPECT_EQ (ZuJuceEditorBase::getGlVendorText(), "Mesa");
@@ -179,7 +180,7 @@ TEST (ZuJuceEditorBaseOverlayTest, TheProfilingDisplayListsItsLinesInOrderAndThe
 
     rig.editor->timerCallback();
     const auto expected = juce::MD5 (file).toHexString().toUpperCase();
-    waitUntil ([&] { rig.frame(); return rig.editor->getLastInfoLines()[4].endsWith (expected); }, 5000);
+    EXPECT_TRUE (waitUntil ([&] { rig.frame(); return rig.editor->getLastInfoLines()[4].endsWith (expected); }));
 
     const auto lines = rig.editor->getLastInfoLines();
     EXPECT_TRUE (lines[0].startsWith ("Transport time: "));
@@ -299,7 +300,7 @@ TEST (ZuJuceEditorBaseOverlayTest, F7StepsThroughTheReferenceImagesByPath)
     const auto step = [&] (bool shift) {
         debug.input.modifiers = shift ? juce::ModifierKeys (juce::ModifierKeys::shiftModifier) : juce::ModifierKeys();
         debug.press (juce::KeyPress::F7Key);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        EXPECT_TRUE (pumpPostedMessages()) << "the step the frame handed to the message thread";
         debug.rig.frame();
         return debug.rig.editor->isReferenceOverlayOn() ? folder.getChildFile (debug.rig.editor->getReferenceImagePath()).getRelativePathFrom (folder) : juce::String ("off");
     };

@@ -1,5 +1,6 @@
 #include "ZuControlTestSupport.h"
 #include "ZuOglRecordingRig.h"
+#include "ZuThreadWait.h"
 
 #include <gtest/gtest.h>
 
@@ -90,18 +91,21 @@ TEST (ZuJuceEditorBaseTest, PaintShowsGreyWhereOpenGlDoesNotDraw)
 TEST (ZuJuceEditorBaseTest, DestructionWaitsForAFrameInProgress)
 {
     auto rig = std::make_unique<ZuOglRecordingRig>();
-    std::atomic<bool> locked { false }, released { false };
+    std::atomic<bool> locked { false }, released { false }, destroyed { false };
+    const auto destroyer = currentThreadId();
 
+    // The frame ends once the destroying thread is seen blocked (on the
+    // frame's lock) or the editor is gone.
     std::thread frame ([&] {
         const juce::ScopedLock lock (rig->root().getRenderLock());
         locked = true;
-        juce::Thread::sleep (50);
+        EXPECT_TRUE (waitUntil ([&] { return destroyed || isBlockedOnFutex (destroyer); }));
         released = true;
     });
-    while (! locked)
-        juce::Thread::sleep (1);
+    EXPECT_TRUE (waitUntil ([&] { return locked.load(); }));
 
     rig->editor.reset();
+    destroyed = true;
     EXPECT_TRUE (released.load()) << "the editor went while a frame held its root";
     frame.join();
 }

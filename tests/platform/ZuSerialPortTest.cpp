@@ -2,6 +2,7 @@
 
 #include <zu_platform/ZuSerialPort.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -38,20 +39,17 @@ bool setUp (SerialPort& port)
     return port.setLineSettings (line);
 }
 
-std::string readAll (SerialPort& port)
+/** Reads (without waiting) until this many bytes came, or the time limit passed. */
+std::string readBytes (SerialPort& port, size_t numBytes)
 {
     std::string result;
-    for (int attempt = 0; attempt < 200; ++attempt)
-    {
+    zu::test::waitUntil ([&] {
         char buffer[16];
         int n = 0;
         EXPECT_TRUE (port.read (buffer, (int) sizeof (buffer), n));
-        result.append (buffer, (size_t) n);
-        if (n == 0 && ! result.empty())
-            break;
-        if (n == 0)
-            ::usleep (5000);
-    }
+        result.append (buffer, (size_t) std::max (n, 0));
+        return result.size() >= numBytes;
+    });
     return result;
 }
 } // namespace
@@ -81,13 +79,14 @@ TEST_F (ZuSerialPortTest, TalksRawBytesBothWaysThroughAPseudoTerminal)
     EXPECT_EQ (n, 0);
 
     // No line-end translation either way, no echo.
-    ASSERT_TRUE (m_pty.send ("\r\nA\x7f"));
-    EXPECT_EQ (readAll (*m_port), std::string ("\r\nA\x7f"));
+    const std::string sent ("\r\nA\x7f");
+    ASSERT_TRUE (m_pty.send (sent));
+    EXPECT_EQ (readBytes (*m_port, sent.size()), sent);
 
     int written = 0;
     ASSERT_TRUE (m_port->write ("B\n\r", 3, written));
     EXPECT_EQ (written, 3);
-    EXPECT_EQ (m_pty.receive(), "B\n\r");
+    EXPECT_EQ (m_pty.receive (3), "B\n\r");
 }
 
 TEST_F (ZuSerialPortTest, LineSettingsRoundTripAndLeaveOtherFlagsAsTheyWere)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ZuThreadWait.h"
+
+#include <chrono>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -35,13 +38,19 @@ public:
     /** Sends bytes to the port. @returns false when they could not all be written */
     bool send (const std::string& bytes) { return ::write (m_master, bytes.data(), bytes.size()) == (ssize_t) bytes.size(); }
 
-    /** What the port has written: waits up to waitMs for the first byte, then takes what follows. */
-    std::string receive (int waitMs = 1000)
+    /** What the port has written: waits until this many bytes came (or
+        the time limit passed), and takes any that came with them. */
+    std::string receive (size_t numBytes, int timeoutMs = defaultWaitMs)
     {
         std::string result;
-        pollfd p { m_master, POLLIN, 0 };
-        while (::poll (&p, 1, result.empty() ? waitMs : 50) > 0)
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+        while (result.size() < numBytes)
         {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (end - std::chrono::steady_clock::now()).count();
+            pollfd p { m_master, POLLIN, 0 };
+            if (left <= 0 || ::poll (&p, 1, (int) left) <= 0)
+                break;
+
             char buffer[64];
             const auto n = ::read (m_master, buffer, sizeof (buffer));
             if (n <= 0)

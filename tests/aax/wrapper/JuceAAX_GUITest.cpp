@@ -132,8 +132,8 @@ TEST_F (JuceAAX_GUITest, EditorSizeReachesTheHostAndFollowsItsGrowth)
     EXPECT_EQ (m_gui->content()->getHeight(), 450);
     EXPECT_EQ (containerCalls (4), (Lines { "450 700" }));
 
-    // A picture of the host's window with the view in it, kept with the build.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    // A picture of the view, kept with the build: painted here, from the
+    // components alone, so nothing on the display needs to arrive first.
     const auto image = m_gui->content()->createComponentSnapshot (m_gui->content()->getLocalBounds());
     EXPECT_EQ (image.getPixelAt (50, 50), juce::Colour (0xFF40A060)); // the parameter's control
     EXPECT_EQ (image.getPixelAt (300, 430), juce::Colour (0xFFE0C020));

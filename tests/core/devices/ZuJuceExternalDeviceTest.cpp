@@ -432,16 +432,12 @@ TEST_F (ZuJuceExternalDeviceTest, TalksToADeviceOnAPseudoTerminal)
     EXPECT_TRUE (m_log.lines.isEmpty()) << m_log.lines.joinIntoString ("\n");
 
     EXPECT_EQ (device.exchangeChar ('?'), 0);
-    EXPECT_EQ (pty.receive(), "?");
+    EXPECT_EQ (pty.receive (1), "?");
 
+    // The answer reaches the port through the terminal's own queue, a moment later.
     ASSERT_TRUE (pty.send ("\r\nOK"));
     juce::uint8 answer = 0;
-    for (int attempt = 0; attempt < 200 && answer == 0; ++attempt)
-    {
-        answer = device.exchangeChar ('?');
-        if (answer == 0)
-            juce::Thread::sleep (5);
-    }
+    zu::test::waitUntil ([&] { return (answer = device.exchangeChar ('?')) != 0; });
     EXPECT_EQ (answer, 'O');
     EXPECT_EQ (device.readChar(), 'K');
 

@@ -82,7 +82,14 @@ TEST (ZuJuceLoggerTest, OnePathIgnoringCaseIsOneLog)
     second->logMessage ("from the second");
     first.reset();
     EXPECT_EQ (log->getRegistrations(), 1);
-    juce::Thread::sleep (200);
+
+    // Once both lines are written, a log nobody uses, registered now, is
+    // dropped by a later pass: that pass kept the shared one.
+    ASSERT_TRUE (waitUntil ([&] { return fileText (juce::File (path)) == "from the first\r\nfrom the second\r\n"; }));
+    const int unusedId = registerLog (folder.getChildFile ("Unused.log").getFullPathName());
+    unregisterLog (unusedId);
+    ZuJuceLogThread::getInstance()->notify();
+    ASSERT_TRUE (waitUntil ([&] { return findLog (unusedId) == nullptr; })) << "a pass of the thread";
     EXPECT_NE (findLog (id), nullptr) << "still used by the second logger";
 
     second.reset();
@@ -165,6 +172,7 @@ TEST (ZuJuceLoggerTest, AFailingFileKeepsItsLinesWithoutSpinning)
     EXPECT_FALSE (target.file.exists());
 
     // A thread that retried at once would burn a core the whole time.
+    // The time is what is measured here: CPU used over 600 ms of waiting.
     const double cpuBefore = processCpuSeconds();
     juce::Thread::sleep (600);
     EXPECT_LT (processCpuSeconds() - cpuBefore, 0.25);

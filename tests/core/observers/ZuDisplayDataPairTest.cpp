@@ -1,4 +1,5 @@
 #include "ZuAllocationCounter.h"
+#include "ZuThreadWait.h"
 
 #include <core/observers/ZuDisplayDataPair.h>
 
@@ -75,7 +76,8 @@ TEST (ZuDisplayDataPairTest, TheReaderWaitsWhileTheWriterCopies)
         readLatestDisplayData (rig.pair, rig.out);
         done = true;
     });
-    juce::Thread::sleep (20);
+    // The reader spins while it waits: until it has spun a while, or is done.
+    EXPECT_TRUE (zu::test::waitUntil ([&] { return done || zu::test::cpuMilliseconds (reader.native_handle()) > zu::test::spinningCpuMs; }));
     EXPECT_FALSE (done.load()) << "swapped under a busy writer";
 
     rig.pair.state.fetch_and (~Pair::writerBusyBit);

@@ -1,4 +1,5 @@
 #include "ZuTestProcessor.h"
+#include "ZuTestWait.h"
 
 #include <core/processor/ZuJuceUndoableAction.h>
 #include <core/system/ZuRegistry.h>
@@ -472,7 +473,7 @@ TEST_F (ZuJuceProcessorBaseStateTest, WithoutADisplayTheWarningGoesToTheLog)
     if (! juce::Desktop::getInstance().getDisplays().displays.isEmpty())
         GTEST_SKIP() << "a display would show the real message box";
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    ASSERT_TRUE (zu::test::pumpPostedMessages()) << "what earlier tests posted, before the log is read";
     log.lines.clear();
 
     // Installing the default handler re-arms the warning.
@@ -483,7 +484,7 @@ TEST_F (ZuJuceProcessorBaseStateTest, WithoutADisplayTheWarningGoesToTheLog)
     load (*p, saved);
 
     EXPECT_EQ (log.count ("WARNING: This session was saved with a newer version"), 0) << "posted, not shown at once";
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    ASSERT_TRUE (zu::test::pumpPostedMessages());
     EXPECT_EQ (log.count ("WARNING: This session was saved with a newer version of ZuTestProduct"), 1);
 
     ZuJuceProcessorBase::setNewerVersionWarningHandler (std::move (previous));

@@ -1,4 +1,5 @@
 #include "ZuTestProcessor.h"
+#include "ZuThreadWait.h"
 
 #include <core/processor/ZuJuceUndoableAction.h>
 
@@ -323,7 +324,7 @@ TEST_F (ZuJuceUndoTest, UndoAndRedoWaitForTheUndoLock)
         bool perform() override
         {
             entered.signal();
-            release.wait (5000);
+            release.wait (zu::test::defaultWaitMs);
             return true;
         }
         bool undo() override { return true; }
@@ -349,15 +350,18 @@ TEST_F (ZuJuceUndoTest, UndoAndRedoWaitForTheUndoLock)
         SCOPED_TRACE (c.name);
         juce::WaitableEvent entered, release;
         std::thread recorder ([&] { p->performUndoable (new BlockingAction (entered, release)); });
-        ASSERT_TRUE (entered.wait (5000));
+        ASSERT_TRUE (entered.wait (zu::test::defaultWaitMs));
 
         std::atomic<bool> done { false };
+        std::atomic<pid_t> callerId { 0 };
         std::thread caller ([&] {
+            callerId = zu::test::currentThreadId();
             c.call (*p);
             done = true;
         });
 
-        juce::Thread::sleep (50);
+        // Until the caller is seen blocked (on the undo lock) or is done.
+        EXPECT_TRUE (zu::test::waitUntil ([&] { return done || (callerId != 0 && zu::test::isBlockedOnFutex (callerId)); }));
         EXPECT_FALSE (done) << "ran while an action was being recorded";
 
         release.signal();

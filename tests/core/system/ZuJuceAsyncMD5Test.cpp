@@ -91,7 +91,7 @@ TEST (ZuJuceAsyncMD5Test, JobsAddedAtAnyMomentAllRunAndTheLastOneWins)
     // is about to find the queue empty and end: no job may be left behind.
     // Spinning, not sleeping, to add the next job within microseconds.
     const auto allJobsDone = [&md5] {
-        const auto end = juce::Time::getMillisecondCounter() + 5000;
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) zu::test::defaultWaitMs;
         while (md5.getNumJobs() != 0)
             if (juce::Time::getMillisecondCounter() > end)
                 return false;

@@ -119,7 +119,7 @@ TEST (ZuJuceMenuTest, ActionPagesChainAndOnlyTheLastStays)
     // A deferred page comes with the menu's timer.
     menu.showPageLater (std::make_unique<FunctionPage> (&menu, [] (ZuJuceMenu& m) { m.addTextItem ("later", 13); }));
     EXPECT_EQ (rig.findRow ("later"), nullptr);
-    EXPECT_TRUE (ZuOglHarness::pumpUntil ([&] { return rig.findRow ("later") != nullptr; }, 5000));
+    EXPECT_TRUE (ZuOglHarness::pumpUntil ([&] { return rig.findRow ("later") != nullptr; }));
     menu.setOpen (false);
 }
 

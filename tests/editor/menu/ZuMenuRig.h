@@ -49,7 +49,9 @@ struct ScopedVenueEdition
 /**
     Brixel64's processor with a test editor (535 x 267 unless told), its GL
     calls recorded on this thread; the menu's credits on a seeded random
-    source and its web timeout short. With a display it can also stand in a
+    source and its web timeout generous (a loopback server's answer arrives
+    well within it even on a busy machine; tests of giving up set their own,
+    shorter one). With a display it can also stand in a
     window and have its frames captured.
 
     Threads: the test's thread (the message thread).
@@ -62,7 +64,7 @@ struct ZuMenuRig
     {
         editor->setSize (width, height);
         menu().setRandomSource (&random);
-        menu().setWebTimeoutMs (1000);
+        menu().setWebTimeoutMs (10000);
         if (inWindow)
         {
             editor->setOpaque (true);

@@ -131,8 +131,10 @@ TEST (ZuMenuWebLinksTest, AudioUnitHostingServicesAreNamedByTheirBundle)
 
 TEST (ZuMenuWebLinksTest, FetchingReadsTheAnswerOrGivesUpWithinItsTimeout)
 {
+    // A loopback server answers well within this, even on a busy machine.
+    constexpr int answerTimeoutMs = 10000;
     ZuLoopbackHttpServer server ("VERSION_A,1.0,VERSION_B,2.0");
-    const auto answer = fetchWebText (juce::String (server.getAddress()) + "hotlink.php?id=a%20b", 2000);
+    const auto answer = fetchWebText (juce::String (server.getAddress()) + "hotlink.php?id=a%20b", answerTimeoutMs);
     ASSERT_TRUE (answer.has_value());
     EXPECT_EQ (*answer, "VERSION_A,1.0,VERSION_B,2.0");
     ASSERT_EQ (server.getRequests().size(), 1u);
@@ -140,7 +142,7 @@ TEST (ZuMenuWebLinksTest, FetchingReadsTheAnswerOrGivesUpWithinItsTimeout)
 
     // Malformed UTF-8 (here a cut-off sequence at the end) is read safely.
     ZuLoopbackHttpServer broken ("\xff\xfeVERSION_Brixel,1.0\xc3");
-    const auto odd = fetchWebText (juce::String (broken.getAddress()), 2000);
+    const auto odd = fetchWebText (juce::String (broken.getAddress()), answerTimeoutMs);
     ASSERT_TRUE (odd.has_value());
     EXPECT_TRUE (odd->contains ("VERSION_Brixel,1.0"));
     EXPECT_EQ (evaluateVersionAnswer (odd, "Brixel", "1.0"), UpdateCheckResult::errorContactingServer) << "the name token holds the odd bytes";

@@ -1,4 +1,5 @@
 #include "ZuControlTestSupport.h"
+#include "ZuThreadWait.h"
 
 #include <gui/buttons/ZuJuceScalableButton.h>
 
@@ -165,18 +166,22 @@ TEST (ZuJuceScalableButtonTest, ARebuildWaitsWhileAFrameHoldsTheMesh)
     button.setBounds (0, 0, 50, 20);
     const auto before = button.getMesh (0);
 
-    std::atomic<bool> holding { false }, released { false };
+    std::atomic<bool> holding { false }, released { false }, rebuilt { false };
+    const auto rebuilder = pthread_self();
+    // The frame gives the mesh back once the rebuild is seen spinning for it
+    // (CPU time used since the frame took it), or is done.
     std::thread frame ([&] {
         auto* mesh = button.takeMesh (0);
+        const auto cpuBefore = cpuMilliseconds (rebuilder);
         holding = true;
-        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+        EXPECT_TRUE (waitUntil ([&] { return rebuilt || cpuMilliseconds (rebuilder) - cpuBefore > spinningCpuMs; }));
         released = true;
         button.returnMesh (0, mesh);
     });
 
-    while (! holding)
-        std::this_thread::yield();
+    EXPECT_TRUE (waitUntil ([&] { return holding.load(); }));
     button.setStateColour (0xFF123456, 0); // rebuilds mesh 0
+    rebuilt = true;
     EXPECT_TRUE (released.load()) << "the swap waited for the mesh to come back";
     frame.join();
 

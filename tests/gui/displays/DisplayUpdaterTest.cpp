@@ -4,6 +4,7 @@
 // real display list (Xvfb).
 
 #include "ZuOglHarness.h"
+#include "ZuThreadWait.h"
 
 #include <gui/displays/DisplayUpdater.h>
 #include <gui/opengl/ZuOglChildComponent.h>
@@ -142,9 +143,7 @@ TEST_F (DisplayUpdaterLifeTest, TheLastChildStopsItWithinASecondAndItsPendingMes
     const auto posted = DisplayUpdater::getNumMessagesPosted();
     const auto applied = DisplayUpdater::getNumMessagesApplied();
     const auto ignored = DisplayUpdater::getNumMessagesIgnored();
-    for (int i = 0; i < 2000 && DisplayUpdater::getNumMessagesPosted() == posted; ++i)
-        juce::Thread::sleep (1);
-    ASSERT_GT (DisplayUpdater::getNumMessagesPosted(), posted);
+    ASSERT_TRUE (zu::test::waitUntil ([&] { return DisplayUpdater::getNumMessagesPosted() > posted; }));
 
     // A second child: only the last one's end deletes the updater.
     auto second = std::make_unique<ZuOglChildComponent> ("second");
@@ -157,7 +156,7 @@ TEST_F (DisplayUpdaterLifeTest, TheLastChildStopsItWithinASecondAndItsPendingMes
     EXPECT_EQ (DisplayUpdater::getInstanceWithoutCreating(), nullptr);
     EXPECT_LT (took, 1000.0) << "the thread's wait is woken, not waited out";
 
-    EXPECT_TRUE (ZuOglHarness::pumpUntil ([&] { return DisplayUpdater::getNumMessagesIgnored() > ignored; }, 5000));
+    EXPECT_TRUE (ZuOglHarness::pumpUntil ([&] { return DisplayUpdater::getNumMessagesIgnored() > ignored; }));
     EXPECT_EQ (DisplayUpdater::getNumMessagesApplied(), applied) << "the message found its updater gone";
 }
 

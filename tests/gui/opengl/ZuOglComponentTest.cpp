@@ -1,6 +1,7 @@
 #include "ZuOglExpectedCalls.h"
 #include "ZuOglRecordingRig.h"
 #include "ZuOglTestChildren.h"
+#include "ZuThreadWait.h"
 
 #include <gui/fonts/ZuJuceOglFont.h>
 
@@ -54,8 +55,7 @@ public:
                   juce::Thread::sleep (1);
           })
     {
-        while (! m_locked)
-            juce::Thread::sleep (1);
+        EXPECT_TRUE (waitUntil ([this] { return m_locked.load(); }));
     }
 
     ~LockHolder()

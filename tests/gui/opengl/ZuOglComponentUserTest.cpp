@@ -1,5 +1,6 @@
 #include "ZuOglRecordingRig.h"
 #include "ZuOglTestChildren.h"
+#include "ZuThreadWait.h"
 
 #include <gtest/gtest.h>
 
@@ -160,11 +161,18 @@ TEST (ZuOglComponentUserTest, SetEditorWaitsForAFrameThatAnotherThreadHolds)
         while (! release)
             juce::Thread::sleep (1);
     });
-    while (! locked)
-        juce::Thread::sleep (1);
+    EXPECT_TRUE (waitUntil ([&] { return locked.load(); }));
 
-    std::thread writer ([&] { user.setEditor (rig.editor.get()); });
-    juce::Thread::sleep (30);
+    std::atomic<bool> written { false };
+    std::atomic<pid_t> writerId { 0 };
+    std::thread writer ([&] {
+        writerId = currentThreadId();
+        user.setEditor (rig.editor.get());
+        written = true;
+    });
+    // Until the writer is seen blocked (on the frame's lock) or is done.
+    EXPECT_TRUE (waitUntil ([&] { return written || (writerId != 0 && isBlockedOnFutex (writerId)); }));
+    EXPECT_FALSE (written.load()) << "returned while a frame held the root";
     EXPECT_EQ (user.getEditor(), nullptr) << "changed while a frame held the root";
 
     release = true;

@@ -138,7 +138,7 @@ TEST_F (BrixelControlsScreenshotTest, GridOverlayCornerAndMarkerLine)
     auto& context = harness->getRoot().getContext();
     const auto atPress = mouseEventAt (corner, { 35.0f, 35.0f });
     corner.mouseDown (atPress);
-    EXPECT_TRUE (ZuOglHarness::pumpUntil ([&context] { return context.getSwapInterval() == 0; }, 5000));
+    EXPECT_TRUE (ZuOglHarness::pumpUntil ([&context] { return context.getSwapInterval() == 0; }));
     corner.mouseUp (atPress);
-    EXPECT_TRUE (ZuOglHarness::pumpUntil ([&context] { return context.getSwapInterval() == 1; }, 5000));
+    EXPECT_TRUE (ZuOglHarness::pumpUntil ([&context] { return context.getSwapInterval() == 1; }));
 }

@@ -35,9 +35,10 @@ std::vector<int> computedOf (const std::vector<Track>& tracks)
     return sizes;
 }
 
+/** Delivers the bounds and listener calls the animation steps posted. */
 void pumpPendingMessages()
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_TRUE (pumpPostedMessages());
 }
 
 /** A component that clears a flag when it goes. */

@@ -84,21 +84,31 @@ TEST_F (ModalTextEditorXvfbTest, AClickOpensTheEditorOverTheFieldAndReturnHandsT
     input.typeText ("abc");
     ASSERT_TRUE (ZuOglHarness::pumpUntil ([&] { return editor().getText() == "abc"; }));
 
-    // The field while editing: the editor's window over the GL-drawn editor.
+    // The field while editing: the editor's window over the GL-drawn editor,
+    // grabbed once both are on the screen (the editor's window paints on
+    // JUCE's repaint timer, the backdrop on the render thread).
     ASSERT_TRUE (harness->waitForFrames (3));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     const auto area = harness->getEditor().getScreenBounds();
-    const auto shot = input.grab (area);
-    saveScreenshot (shot, "widgets-text-edit-editing");
     const auto fieldInShot = field.getScreenBounds() - area.getPosition();
-    EXPECT_EQ (shot.getPixelAt (fieldInShot.getRight() - 4, fieldInShot.getCentreY()).getARGB(), 0xFF505050u) << "the editing background";
-    EXPECT_EQ (shot.getPixelAt (fieldInShot.getRight() + 4, fieldInShot.getCentreY()).getARGB(), 0xFF203040u) << "the GL backdrop beside it";
-    int ink = 0;
-    for (int x = fieldInShot.getX(); x < fieldInShot.getX() + 30; ++x)
-        for (int y = fieldInShot.getY(); y < fieldInShot.getBottom(); ++y)
-            if (shot.getPixelAt (x, y).getBrightness() > 0.6f)
-                ++ink;
-    EXPECT_GT (ink, 10) << "the typed text in white";
+    const auto editingBackground = [&] (const juce::Image& shot) { return shot.getPixelAt (fieldInShot.getRight() - 4, fieldInShot.getCentreY()).getARGB(); };
+    const auto backdropBeside = [&] (const juce::Image& shot) { return shot.getPixelAt (fieldInShot.getRight() + 4, fieldInShot.getCentreY()).getARGB(); };
+    const auto inkOf = [&] (const juce::Image& shot) {
+        int ink = 0;
+        for (int x = fieldInShot.getX(); x < fieldInShot.getX() + 30; ++x)
+            for (int y = fieldInShot.getY(); y < fieldInShot.getBottom(); ++y)
+                if (shot.getPixelAt (x, y).getBrightness() > 0.6f)
+                    ++ink;
+        return ink;
+    };
+    juce::Image shot;
+    EXPECT_TRUE (ZuOglHarness::pumpUntil ([&] {
+        shot = input.grab (area);
+        return editingBackground (shot) == 0xFF505050u && backdropBeside (shot) == 0xFF203040u && inkOf (shot) > 10;
+    })) << "the edit on the screen";
+    saveScreenshot (shot, "widgets-text-edit-editing");
+    EXPECT_EQ (editingBackground (shot), 0xFF505050u) << "the editing background";
+    EXPECT_EQ (backdropBeside (shot), 0xFF203040u) << "the GL backdrop beside it";
+    EXPECT_GT (inkOf (shot), 10) << "the typed text in white";
 
     passTheGuard();
     input.pressReturn();
@@ -161,7 +171,11 @@ TEST_F (ModalTextEditorXvfbTest, AClickElsewhereEndsTheEditOnlyAfterHalfASecond)
     const auto elsewhere = harness->getEditor().getScreenBounds().getTopLeft() + juce::Point<int> (280, 130);
     input.click (elsewhere);
     ASSERT_TRUE (ZuOglHarness::pumpUntil ([&] { return log.has ("focus lost"); }));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    // The release handled and a tick past the focus loss, which takes the
+    // focus back within the guard instead of ending the edit.
+    ASSERT_TRUE (ZuOglHarness::pumpUntil ([&] {
+        return ! juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown() && (! editor().isOnDesktop() || (editorWindowHasFocus() && editor().hasKeyboardFocus (true)));
+    })) << "the click's end and the editor's answer to it";
     EXPECT_TRUE (editor().isOnDesktop()) << "within 500 ms of opening";
     EXPECT_FALSE (log.has ("value"));
 

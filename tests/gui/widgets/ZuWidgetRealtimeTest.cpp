@@ -163,7 +163,7 @@ TEST (ZuWidgetRealtimeTest, GridAnimationStepsOnTheRenderThreadMeetItsLayoutWith
     // Once the frames stop, the animation comes to rest through the message loop.
     while (grid.isAnimating())
         grid.updateAnimations();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    ASSERT_TRUE (pumpPostedMessages()) << "the bounds the last steps posted";
     for (int column = 0; column < 3; ++column)
         for (int row = 0; row < 2; ++row)
         {

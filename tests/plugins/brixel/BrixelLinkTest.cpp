@@ -4,6 +4,7 @@
 #include "BrixelTestSupport.h"
 
 #include <ZuAllocationCounter.h>
+#include <ZuThreadWait.h>
 
 #include <gtest/gtest.h>
 
@@ -551,7 +552,8 @@ TEST_F (BrixelLinkTest, TheAudioThreadNeverWaitsForTheHubLock)
 
     // The message thread holds the hub lock (as while it links or lists)
     // while the audio thread runs a block: the block completes, with B.
-    const juce::ScopedLock sl (brixel->getHubLock());
+    auto& hubLock = brixel->getHubLock();
+    hubLock.enter();
     pivlo.publish (512, playHead.getTimeInSamples());
     juce::AudioBuffer<float> buffer (2, 512);
     buffer.clear();
@@ -562,10 +564,11 @@ TEST_F (BrixelLinkTest, TheAudioThreadNeverWaitsForTheHubLock)
         done = true;
     });
 
-    for (int waited = 0; waited < 2000 && ! done; ++waited)
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    EXPECT_TRUE (done.load()) << "the block waited for the message thread";
+    // A block that waits for the lock never ends while it is held.
+    const bool completed = zu::test::waitUntil ([&] { return done.load(); });
+    hubLock.exit();
     audio.join();
+    EXPECT_TRUE (completed) << "the block waited for the message thread";
     EXPECT_EQ (buffer.findMinMax (0, 0, 512), juce::Range<float> (0.75f, 0.75f));
 }
 

@@ -95,14 +95,14 @@ protected:
     {
         auto& root = editor->getGlRoot();
         const auto drawn = root.getNumFramesDrawn();
-        EXPECT_TRUE (pumpMessagesUntil ([&] { return root.getNumFramesDrawn() >= drawn + 3; }, 20000)) << "no frames";
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return root.getNumFramesDrawn() >= drawn + 3; })) << "no frames";
 
         juce::Image picture (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
         {
             const juce::ScopedLock lock (root.getRenderLock());
             editor->capture.request (picture);
         }
-        EXPECT_TRUE (pumpMessagesUntil ([&] { return editor->capture.isDone(); }, 20000)) << "no frame read back";
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return editor->capture.isDone(); })) << "no frame read back";
         save (picture, name);
         return picture;
     }
@@ -133,17 +133,18 @@ TEST_F (VornEditorScreenshotTest, LinkStatesAboutBoxAndNotice)
     brixel.connect (vorncom::maxChannels);
     other.connect (vorncom::maxChannels);
     ASSERT_TRUE (hub->link (brixel.getUniqueId(), processor->getUniqueId()));
-    ASSERT_TRUE (pumpMessagesUntil ([&] {
+    const auto captionText = [&] {
         for (auto* child : editor->getGlRoot().getChildren())
             if (auto* caption = dynamic_cast<ZuJuceButton*> (child); caption != nullptr && caption->getName() == "m_btnDisplayReceiverConnection")
-                return caption->getText() == "Brixel";
-        return false;
-    })) << "the GUI timer shows the receiver";
+                return caption->getText();
+        return juce::String();
+    };
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return captionText() == "Brixel"; })) << "the GUI timer shows the receiver";
     const auto linked = shoot ("pivlo-editor-linked");
     EXPECT_TRUE (areasDiffer (unlinked, linked, captionArea));
 
     ASSERT_TRUE (hub->link (other.getUniqueId(), processor->getUniqueId()));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return captionText() == "Multiple"; })) << "the GUI timer shows both";
     const auto multiple = shoot ("pivlo-editor-multiple");
     EXPECT_TRUE (areasDiffer (linked, multiple, captionArea));
     EXPECT_TRUE (areasDiffer (unlinked, multiple, captionArea));

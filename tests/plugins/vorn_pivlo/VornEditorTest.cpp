@@ -8,6 +8,7 @@
 #include <ZuControlTestSupport.h>
 #include <ZuOglRecorder.h>
 #include <ZuTestEnvironment.h>
+#include <ZuThreadWait.h>
 #include <core/processor/ZuWrapperType.h>
 
 #include <gtest/gtest.h>
@@ -448,8 +449,7 @@ TEST_F (VornEditorTest, FramesOnTheirOwnThreadBesideTicksLinksAndRenames)
     }
 
     const int target = frames.load() + 10;
-    while (frames.load() < target)
-        std::this_thread::yield();
+    EXPECT_TRUE (waitUntil ([&] { return frames.load() >= target; })) << "frames went on";
     stop = true;
     renderThread.join();
     EXPECT_EQ (processor->getInstanceName(), "Name 49");
