@@ -470,9 +470,7 @@ void BrixelEditor::layoutReveal (bool selectWinner)
     // As a click on it: the value goes to ToggleAB even when the button
     // still shows the parameter's value from before the last refresh.
     auto& winner = tally.percentA > tally.percentB ? m_btnSelectA : m_btnSelectB;
-    const float choice = &winner == &m_btnSelectA ? 0.0f : 0.001f;
-    m_btnSelectA.setValue (choice, false);
-    m_btnSelectB.setValue (choice, false);
+    showChoice (m_btnSelectA, m_btnSelectB, &winner == &m_btnSelectB);
     controlValueChanged (&winner);
 }
 
@@ -536,19 +534,33 @@ void BrixelEditor::resized()
     BrixelEditorBase::resized();
 }
 
+std::pair<ZuJuceRoundedRadioButton*, ZuJuceRoundedRadioButton*> BrixelEditor::getChoicePair (const ZuJuceControl* control) noexcept
+{
+    if (control == &m_btnSelectA || control == &m_btnSelectB)
+        return { &m_btnSelectA, &m_btnSelectB };
+    if (control == &m_btnSelectX || control == &m_btnSelectY)
+        return { &m_btnSelectX, &m_btnSelectY };
+    return { nullptr, nullptr };
+}
+
+void BrixelEditor::showChoice (ZuJuceRoundedRadioButton& first, ZuJuceRoundedRadioButton& second, bool secondChosen)
+{
+    // The buttons light by index: the second's is 1.
+    const float shown = secondChosen ? 0.001f : 0.0f;
+    first.setValue (shown, false);
+    second.setValue (shown, false);
+}
+
 void BrixelEditor::showChoices()
 {
-    // Any value but 0 selects the second of a pair (the processor's and a
-    // host's B is 1.0): shown as index 1, so that the lit button is what plays.
-    for (auto* pair : { &m_btnSelectA, &m_btnSelectX })
-    {
-        auto& second = pair == &m_btnSelectA ? m_btnSelectB : m_btnSelectY;
-        if (pair->getValue() != 0.0f && pair->getValue() != 0.001f)
+    // Any value but 0 selects the second of a pair: shown as index 1, so
+    // that the lit button is what plays.
+    for (auto* first : { &m_btnSelectA, &m_btnSelectX })
+        if (first->getValue() != 0.0f && first->getValue() != 0.001f)
         {
-            pair->setValue (0.001f, false);
-            second.setValue (0.001f, false);
+            const auto pair = getChoicePair (first);
+            showChoice (*pair.first, *pair.second, true);
         }
-    }
 }
 
 void BrixelEditor::updateProductLocked()
@@ -626,9 +638,18 @@ void BrixelEditor::updateProductDisplay()
 
 void BrixelEditor::controlValueChanged (ZuJuceControl* control)
 {
+    // A pair's second choice (B, Y) goes to its parameter as 1.0, as hosts
+    // and the processor write it: a host draws 0.001 next to 0 (A).
+    const auto pair = getChoicePair (control);
+    if (pair.first != nullptr && control->getValue() != 0.0f)
+        control->setValue (1.0f, false);
+
     BrixelEditorBase::controlValueChanged (control);
     if (control == nullptr)
         return;
+
+    if (pair.first != nullptr)
+        showChoice (*pair.first, *pair.second, control->getValue() != 0.0f);
 
     const bool released = control->getValue() == 0.0f;
 

@@ -14,6 +14,7 @@
 #include <gui/widgets/ZuJuceTextEdit.h>
 
 #include <array>
+#include <utility>
 
 /**
     Brixel64's editor, 535 x 267, laid out by grids for three screens:
@@ -33,9 +34,9 @@
     Resume and Reveal change the screen at once; EndTest's return to 0 (the
     Cancel and End buttons, or a peer that went) at the next GUI refresh.
     The processor makes every draw of the test itself. A pair of buttons
-    shows any value but 0 as its second choice lit (the processor and hosts
-    select B with 1.0, the buttons with 0.001), so the lit button is what
-    plays.
+    shows any value but 0 as its second choice lit, so the lit button is
+    what plays; a click on a pair writes 0 or 1.0, as the processor and
+    hosts do (the buttons themselves light by index, 0 or 0.001).
 
     Threads: everything on the message thread. Construction and
     updateProductLocked run under the editor lock, the layouts under the
@@ -125,6 +126,11 @@ private:
     void updateDimming();
     void flashTestButtons();
     void updateMarkers();
+    /** A and B, or X and Y, when the control is one of them; else nulls. */
+    std::pair<ZuJuceRoundedRadioButton*, ZuJuceRoundedRadioButton*> getChoicePair (const ZuJuceControl* control) noexcept;
+    /** Both buttons of a pair show the choice at once (no notification). */
+    void showChoice (ZuJuceRoundedRadioButton& first, ZuJuceRoundedRadioButton& second, bool secondChosen);
+    /** The parameters' values on the pairs: any value but 0 is the second. */
     void showChoices();
 
     BrixelProcessor& m_brixel;

@@ -40,4 +40,14 @@ void ZuOglFrameCapture::captureIfRequested()
     m_requested = false;
     m_done = true;
 }
+
+juce::File savePicture (const juce::Image& picture, const juce::File& folder, const juce::String& name)
+{
+    folder.createDirectory();
+    auto file = folder.getChildFile (name + ".png");
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    juce::PNGImageFormat().writeImageToStream (picture, stream);
+    return file;
+}
 } // namespace zu::test

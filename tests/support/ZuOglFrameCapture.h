@@ -33,4 +33,7 @@ private:
     std::atomic<bool> m_requested { false }, m_done { false };
     std::vector<juce::uint8> m_readBuffer;
 };
+
+/** Saves a picture a test checks as <folder>/<name>.png (making the folder). */
+juce::File savePicture (const juce::Image& picture, const juce::File& folder, const juce::String& name);
 } // namespace zu::test

@@ -144,14 +144,7 @@ void ZuOglHarness::runOnRenderThread (std::function<void()> function)
 
 juce::File saveScreenshot (const juce::Image& image, const juce::String& name)
 {
-    auto folder = ZuOglHarness::getScreenshotFolder();
-    folder.createDirectory();
-    auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-
-    juce::FileOutputStream stream (file);
-    juce::PNGImageFormat().writeImageToStream (image, stream);
-    return file;
+    return savePicture (image, ZuOglHarness::getScreenshotFolder(), name);
 }
 
 } // namespace zu::test

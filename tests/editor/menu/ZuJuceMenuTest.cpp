@@ -279,7 +279,7 @@ TEST (ZuJuceMenuTest, ASelectorChangeFollowsNoLink)
     });
     ASSERT_NE (selector, nullptr);
     EXPECT_EQ (rig.menu().getNumExtraComponents(), 1);
-    EXPECT_EQ (selector->getBounds(), Rect (267, 47, 30, 13));
+    EXPECT_EQ (selector->getBounds().withWidth (30), Rect (267, 47, 30, 13)) << "just right of the centre";
     EXPECT_EQ (selector->getBackgroundColour(), 0xff323232u);
     EXPECT_EQ (ZuJuceMenu::getItemIndex (selector), -1);
 
@@ -287,6 +287,44 @@ TEST (ZuJuceMenuTest, ASelectorChangeFollowsNoLink)
     EXPECT_FALSE (followed);
     EXPECT_NE (rig.findRow ("next row"), nullptr);
     EXPECT_EQ (rig.processor->getParameterRecord (9009).value, 0.002f) << "the selector still sets its parameter";
+}
+
+TEST (ZuJuceMenuTest, ASelectorRowShowsEveryChoiceWhole)
+{
+    ZuMenuRig rig;
+    rig.menu().setOpen (true);
+    struct Case
+    {
+        const char* name;
+        juce::StringArray choices;
+        bool atLeast; // only as wide as 30 pixels
+    };
+    const Case cases[] = {
+        { "the timecode choices", { "Detect", "Off", "On" }, false },
+        { "short choices keep 30 pixels", { "A", "B" }, true },
+        { "a longer choice", { "Off", "Time-stamped" }, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ZuJuceSelectorControl* selector = nullptr;
+        rig.showFunctionPage ([&] (ZuJuceMenu& m) { selector = m.addSelectorItem ("Label", 9009, c.choices); });
+        ASSERT_NE (selector, nullptr);
+        EXPECT_EQ (selector->getX(), 267);
+        EXPECT_GE (selector->getWidth(), 30);
+        if (c.atLeast)
+        {
+            EXPECT_EQ (selector->getWidth(), 30);
+        }
+        EXPECT_LE (selector->getRight(), rig.editor->getWidth());
+
+        for (int i = 0; i < c.choices.size(); ++i)
+        {
+            selector->setValue ((float) i / 1000.0f, false);
+            EXPECT_EQ (selector->getShownText (false), c.choices[i]);
+            EXPECT_EQ (selector->getShownText (true), c.choices[i]) << "beside the arrow, under the pointer";
+        }
+    }
 }
 
 TEST (ZuJuceMenuTest, AHundredAndFirstRowIsRefusedWithAnError)

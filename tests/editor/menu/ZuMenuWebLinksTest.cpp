@@ -48,7 +48,7 @@ TEST (ZuMenuWebLinksTest, VersionNumbers)
     struct Case
     {
         const char* text;
-        juce::int64 expected;
+        std::optional<juce::int64> expected;
     };
     const Case cases[] = {
         { "1.0.3.0", 1000003000 },
@@ -59,18 +59,25 @@ TEST (ZuMenuWebLinksTest, VersionNumbers)
         { "", 0 },
         { "garbage", 0 },
         { "1.2.3.4.5", 1002003004 },
+        { "1.2.3.4.1000", 1002003004 }, // parts after the fourth are ignored
         { " 2.x.7", 2000007000 },
         { "3a.4", 3004000000 },
         { "\"1.2\".3", 3000000 }, // a quoted run is one part, and not a number
-        { "-1", -1000000000 },
-        { "99999999999.0.0.1", (juce::int64) 2147483647 * 1000000000 + 1 },
+        { "999.999.999.999", 999999999999 },
+        // A part outside 0..999 would run into the one before it.
+        { "1.0.1000.0", std::nullopt },
+        { "1.1.0.0", 1001000000 },
+        { "1000", std::nullopt },
+        { "1.0.0.1000", std::nullopt },
+        { "-1", std::nullopt },
+        { "99999999999.0.0.1", std::nullopt },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.text);
         EXPECT_EQ (parseVersionNumber (c.text), c.expected);
     }
-    EXPECT_LT (parseVersionNumber ("1.0.3.0"), parseVersionNumber ("1.0.10.0"));
+    EXPECT_LT (*parseVersionNumber ("1.0.3.0"), *parseVersionNumber ("1.0.10.0"));
 }
 
 TEST (ZuMenuWebLinksTest, TheHotlinkEscapesEveryValueAndKeepsItsFieldOrder)
@@ -210,10 +217,16 @@ TEST (ZuMenuWebLinksTest, TheVersionListIsReadTokenByToken)
         { "the entry last: no version", juce::String ("VERSION_Vorn,1.0,VERSION_Brixel"), R::errorContactingServer },
         { "an empty version", juce::String ("VERSION_Brixel,,1.0"), R::errorContactingServer },
         { "a quoted run is one token", juce::String ("\"a,VERSION_Brixel\",0.1,VERSION_Brixel,1.10"), R::newerVersionAvailable },
+        { "a part of 1000: no version", juce::String ("VERSION_Brixel,1.2.1000.0"), R::errorContactingServer },
+        { "a negative part: no version", juce::String ("VERSION_Brixel,1.-3.1.0"), R::errorContactingServer },
+        { "999 is a part", juce::String ("VERSION_Brixel,1.3.1.999"), R::newerVersionAvailable },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         EXPECT_EQ (evaluateVersionAnswer (c.answer, "Brixel", "1.3.1.0"), c.expected);
     }
+
+    // An own version that reads as none compares with nothing.
+    EXPECT_EQ (evaluateVersionAnswer (juce::String ("VERSION_Brixel,1.3.1.0"), "Brixel", "1.3.1000.0"), R::errorContactingServer);
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace zu::test;
 using Log = std::vector<std::string>;
 
@@ -69,6 +71,17 @@ TEST (ZuJuceButtonTest, ARadioGroupOnOneValueShowsOnlyTheChosenButtonOn)
     EXPECT_EQ (zero.getStateIndex(), 0);
     EXPECT_EQ (one.getStateIndex(), 0);
     EXPECT_EQ (two.getStateIndex(), 1);
+
+    // A value that is not a number is no choice (it reads as 1, choice 1000).
+    ZuJuceButton last ("1000"), toggle ("toggle");
+    last.setRadioIndex (1000);
+    for (auto* b : { &zero, &one, &two, &last, &toggle })
+    {
+        b->setValue (std::numeric_limits<float>::quiet_NaN(), false);
+        EXPECT_EQ (b->getStateIndex(), b == &toggle ? 1 : 0) << b->getName() << ": only a toggle is on, as hosts show NaN as \"On\"";
+    }
+    last.setValue (1.0f, false);
+    EXPECT_EQ (last.getStateIndex(), 1);
 }
 
 TEST (ZuJuceButtonTest, GesturesFramePressesAndAMomentaryButtonReturnsToZeroBeforeItEnds)

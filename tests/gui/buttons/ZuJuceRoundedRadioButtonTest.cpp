@@ -31,6 +31,7 @@ TEST (ZuJuceRoundedRadioButtonTest, LitWhenTheChoiceIndexIsItsRadioIndex)
         { 1.0f, 1000, true },
         { 1.0f, 1001, false },
         { nan, 0, false },
+        { nan, 1000, false }, // NaN reads as 1, yet lights no index
         { nan, -1, false },
         { 0.0f, -1, false },
         { 0.5f, -1, false },

@@ -49,7 +49,29 @@ TEST (ZuJuceControlTest, SetValueClampsNotifiesOnceAndStaysQuietForAnEqualValue)
     EXPECT_EQ (log.size(), 2u) << "notify false reaches no listener";
 
     control.setValue (std::numeric_limits<float>::quiet_NaN(), false);
-    EXPECT_EQ (control.getValue(), 1.0f) << "never stores NaN";
+    EXPECT_EQ (control.getValue(), 1.0f) << "NaN reads as 1";
+    EXPECT_TRUE (control.isValueNaN());
+}
+
+TEST (ZuJuceControlTest, ANaNIsKeptUntilANumberComesAndReportedOnce)
+{
+    Log log;
+    LoggingListener listener ("l", log);
+    CountingControl control;
+    control.addListener (&listener);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+
+    // 1 and NaN read alike but are not the same value: each change is one report.
+    control.setValue (1.0f, true);
+    control.setValue (nan, true);
+    EXPECT_TRUE (control.isValueNaN());
+    control.setValue (-nan, true);
+    EXPECT_EQ (log.size(), 2u) << "a second NaN is no change";
+    control.setValue (1.0f, true);
+    EXPECT_FALSE (control.isValueNaN());
+    EXPECT_EQ (control.getValue(), 1.0f);
+    EXPECT_EQ (log.size(), 3u);
+    EXPECT_EQ (control.valueHooks, 3);
 }
 
 TEST (ZuJuceControlTest, TheLastRegisteredListenerHearsFirstInEveryLoop)

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <sstream>
+
 using namespace zu::test;
 using Calls = std::vector<std::string>;
 
@@ -28,6 +31,35 @@ juce::Image paintedBy (juce::Component& component)
     juce::Graphics g (image);
     component.paint (g);
     return image;
+}
+
+/** Paints the component and keeps what went to stderr meanwhile, where a
+    debug build's JUCE reports its assertions. */
+juce::Image paintedBy (juce::Component& component, std::string& stderrText)
+{
+    std::ostringstream captured;
+    auto* const previous = std::cerr.rdbuf (captured.rdbuf());
+    auto image = paintedBy (component);
+    std::cerr.rdbuf (previous);
+    stderrText = captured.str();
+    return image;
+}
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return a.getBounds() == b.getBounds();
+}
+
+::testing::AssertionResult near (juce::Colour actual, juce::uint32 expected)
+{
+    const juce::Colour e (expected);
+    if (std::abs (actual.getRed() - e.getRed()) <= 8 && std::abs (actual.getGreen() - e.getGreen()) <= 8 && std::abs (actual.getBlue() - e.getBlue()) <= 8)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actual.toDisplayString (true) << " is not " << e.toDisplayString (true);
 }
 } // namespace
 
@@ -108,4 +140,45 @@ TEST (ZuJuceGradientTest, TheSoftwareMultiGradientRunsThroughEveryStop)
     EXPECT_GT (image.getPixelAt (0, 5).getRed(), 240);
     EXPECT_GT (image.getPixelAt (50, 5).getGreen(), 240);
     EXPECT_GT (image.getPixelAt (99, 5).getBlue(), 240);
+}
+
+TEST (ZuJuceGradientTest, TheSoftwareMultiGradientTripsNoAssertionWithoutAStopAtZero)
+{
+    using Stops = std::vector<ZuJuceMultiGradient::Stop>;
+    constexpr juce::uint32 red = 0xFFFF0000, green = 0xFF00FF00, blue = 0xFF0000FF;
+    struct Case
+    {
+        const char* name;
+        Stops stops;
+        Stops samePictureAs; // with the first colour at 0, where JUCE's table starts it
+    };
+    const Case cases[] = {
+        { "first stop at 0.4", { { 0.4f, red }, { 1.0f, blue } }, { { 0.0f, red }, { 1.0f, blue } } },
+        { "three stops from 0.25", { { 0.25f, red }, { 0.5f, green }, { 0.75f, blue } }, { { 0.0f, red }, { 0.5f, green }, { 0.75f, blue } } },
+        { "stored from the right", { { 1.0f, blue }, { 0.5f, green }, { 0.3f, red } }, { { 0.0f, red }, { 0.5f, green }, { 1.0f, blue } } },
+        { "two stops at 0: the later stays", { { 0.0f, red }, { 0.0f, blue } }, { { 0.0f, blue } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        for (const bool horizontal : { true, false })
+        {
+            SCOPED_TRACE (horizontal ? "horizontal" : "vertical");
+            ZuJuceMultiGradient gradient, reference;
+            for (auto* g : { &gradient, &reference })
+            {
+                g->setBounds (0, 0, 100, 100);
+                g->setHorizontal (horizontal);
+            }
+            gradient.setStops (c.stops);
+            reference.setStops (c.samePictureAs);
+
+            std::string reported;
+            const auto picture = paintedBy (gradient, reported);
+            EXPECT_EQ (reported.find ("JUCE Assertion failure"), std::string::npos) << reported;
+            EXPECT_TRUE (samePixels (picture, paintedBy (reference)));
+            EXPECT_TRUE (near (picture.getPixelAt (0, 0), c.samePictureAs.front().colour)) << "the first colour at the start";
+            EXPECT_TRUE (near (picture.getPixelAt (99, 99), c.samePictureAs.back().colour)) << "the last colour at the end";
+        }
+    }
 }

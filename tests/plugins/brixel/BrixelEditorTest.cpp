@@ -366,7 +366,7 @@ TEST_F (BrixelEditorTest, TheXAndYMarkerFollowsTheLetterThatPlays)
     EXPECT_FALSE (editor->getLine (3).isVisible());
 
     click (editor->getButtonY());
-    EXPECT_EQ (value (BrixelParam::toggleXY), 0.001f);
+    EXPECT_EQ (value (BrixelParam::toggleXY), 1.0f);
     tick (true);
     EXPECT_FALSE (editor->getLine (2).isVisible());
     EXPECT_TRUE (editor->getLine (3).isVisible());
@@ -420,7 +420,7 @@ TEST_F (BrixelEditorTest, TheOptionsRowSetsTheTimestampedPull)
 
 TEST_F (BrixelEditorTest, TheLitButtonIsWhatPlaysForEveryValue)
 {
-    // The processor's draws and hosts select B with 1.0, the buttons with 0.001.
+    // Any value but 0 is B (or Y): the processor, hosts and the buttons write 1.0.
     open();
     const std::tuple<int, float, bool> cases[] = {
         { BrixelParam::toggleAB, 1.0f, true },
@@ -439,6 +439,57 @@ TEST_F (BrixelEditorTest, TheLitButtonIsWhatPlaysForEveryValue)
         EXPECT_EQ (first.isLit(), ! second);
         EXPECT_EQ (other.isLit(), second);
         EXPECT_EQ (value (id), v) << "the parameter keeps its value";
+    }
+}
+
+TEST_F (BrixelEditorTest, AClickOnAPairWritesZeroOrOneAndLightsItsChoiceAtOnce)
+{
+    open();
+    link();
+    auto* hostToggle = processor->getParameters()[BrixelParam::toggleAB];
+
+    struct Step
+    {
+        const char* name;
+        bool clickSecond;
+        float written;
+    };
+    const Step steps[] = {
+        { "B", true, 1.0f },
+        { "B again: it switches off to A", true, 0.0f },
+        { "A while lit: it switches off to B", false, 1.0f },
+        { "B while lit", true, 0.0f },
+        { "A while lit again", false, 1.0f },
+    };
+    for (const bool testScreen : { false, true })
+    {
+        if (testScreen)
+        {
+            click (editor->getStartTestButton());
+            tick (true);
+            processor->setParam (BrixelParam::toggleXY, 0.0f);
+            tick (true);
+        }
+        auto& first = testScreen ? editor->getButtonX() : editor->getButtonA();
+        auto& second = testScreen ? editor->getButtonY() : editor->getButtonB();
+        const int id = testScreen ? BrixelParam::toggleXY : BrixelParam::toggleAB;
+
+        for (const auto& step : steps)
+        {
+            SCOPED_TRACE (juce::String (testScreen ? "X and Y, " : "A and B, ") + step.name);
+            click (step.clickSecond ? second : first);
+            EXPECT_EQ (value (id), step.written);
+            if (! testScreen)
+            {
+                EXPECT_EQ (hostToggle->getValue(), step.written) << "what a host draws and saves";
+            }
+            const bool secondChosen = step.written != 0.0f;
+            EXPECT_EQ (second.isLit(), secondChosen) << "at once";
+            EXPECT_EQ (first.isLit(), ! secondChosen) << "at once";
+            tick (true);
+            EXPECT_EQ (second.isLit(), secondChosen) << "after the refresh";
+            EXPECT_EQ (first.isLit(), ! secondChosen) << "after the refresh";
+        }
     }
 }
 

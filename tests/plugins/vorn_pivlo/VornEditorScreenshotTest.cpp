@@ -10,7 +10,7 @@
 #include <ZuControlTestSupport.h>
 #include <ZuTestEnvironment.h>
 #include <ZuTestWait.h>
-#include <ZuOglFrameCapture.h>
+#include <ZuCapturingEditor.h>
 #include <ZuPictureProbes.h>
 
 #include <gtest/gtest.h>
@@ -21,43 +21,13 @@ using namespace zu::test;
 
 namespace
 {
-juce::File screenshotFolder()
-{
-    return juce::File (ZU_SCREENSHOT_DIR);
-}
-
-void save (const juce::Image& picture, const juce::String& name)
-{
-    auto folder = screenshotFolder();
-    folder.createDirectory();
-    auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    juce::PNGImageFormat().writeImageToStream (picture, stream);
-}
-
 bool hasOrange (const juce::Image& picture, juce::Rectangle<int> area)
 {
     return findPixel (picture, area, isOrange).has_value();
 }
 
-/** The editor with a frame read-back at the end of each frame. */
-class CapturingVornEditor final : public VornEditor
-{
-public:
-    using VornEditor::VornEditor;
-
-    void renderProductOverlay() override { capture.captureIfRequested(); }
-
-    ZuOglFrameCapture capture;
-};
-
-/** A processor that makes the capturing editor, through the steps every host's createEditor takes. */
-class CapturingVornProcessor final : public VornProcessor
-{
-public:
-    juce::AudioProcessorEditor* createProductEditor() override { return new CapturingVornEditor (*this); }
-};
+using CapturingVornEditor = ZuCapturingEditor<VornEditor>;
+using CapturingVornProcessor = ZuCapturingProcessor<VornProcessor, VornEditor>;
 
 class VornEditorScreenshotTest : public ::testing::Test
 {
@@ -90,22 +60,7 @@ protected:
         editor->setVisible (true);
     }
 
-    /** A frame drawn after a few more (the GUI timer's changes in it). */
-    juce::Image shoot (const juce::String& name)
-    {
-        auto& root = editor->getGlRoot();
-        const auto drawn = root.getNumFramesDrawn();
-        EXPECT_TRUE (pumpMessagesUntil ([&] { return root.getNumFramesDrawn() >= drawn + 3; })) << "no frames";
-
-        juce::Image picture (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
-        {
-            const juce::ScopedLock lock (root.getRenderLock());
-            editor->capture.request (picture);
-        }
-        EXPECT_TRUE (pumpMessagesUntil ([&] { return editor->capture.isDone(); })) << "no frame read back";
-        save (picture, name);
-        return picture;
-    }
+    juce::Image shoot (const juce::String& name) { return editor->shoot (juce::File (ZU_SCREENSHOT_DIR), name); }
 
     std::unique_ptr<VornProcessor> processor;
     std::unique_ptr<CapturingVornEditor> editor;

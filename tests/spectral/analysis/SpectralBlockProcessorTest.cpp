@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace zu::spectral;
@@ -41,6 +42,18 @@ struct FilterListener : SpectrumListener
     }
 
     ComplexStore::Ptr response;
+};
+
+/** Gain 1 at every bin: realised, a delay of (W - 1) / 2 and nothing else. */
+struct FlatShape : SpectralShape
+{
+    FlatShape (int n, FFTWindow::Ptr window) : SpectralShape (n, 1, 48000.0, std::move (window)) {}
+
+    void computeResponse (ComplexStore::Ptr store) override
+    {
+        auto* bins = store->getChannelData (0);
+        std::fill (bins, bins + store->getNumBins(), ComplexType<double> { 1.0, 0.0 });
+    }
 };
 
 using test::noise;
@@ -96,11 +109,13 @@ TEST (SpectralBlockProcessorTest, AnalyseFramesEveryNSamplesWithoutOverlap)
         ASSERT_LT (test::distance (listener.frames[2][k], expected[k]), 1.0e-9) << k;
 }
 
-TEST (SpectralBlockProcessorTest, ProcessAndReadWithAnUntouchedSpectrumReturnsTheInput)
+TEST (SpectralBlockProcessorTest, ProcessAndReadWithAnUntouchedSpectrumReturnsTheInputBehindItsPriming)
 {
     SpectralBlockProcessor processor (1024, 2, 256, 256);
     RecordingListener listener;
     processor.setListener (&listener);
+    const int delay = processor.getLatency();
+    EXPECT_EQ (delay, 255) << "one hop less one sample, without a centred response";
 
     const auto input = noise (4096, 2);
     std::vector<float> right;
@@ -110,8 +125,51 @@ TEST (SpectralBlockProcessorTest, ProcessAndReadWithAnUntouchedSpectrumReturnsTh
     EXPECT_EQ (listener.frames.size(), 16u);
     for (size_t i = 0; i < input.size(); ++i)
     {
-        ASSERT_NEAR (out[i], input[i], 1.0e-6f) << i;
-        ASSERT_NEAR (right[i], -0.5f * input[i], 1.0e-6f) << i;
+        const float expected = i < (size_t) delay ? 0.0f : input[i - (size_t) delay];
+        ASSERT_NEAR (out[i], expected, 1.0e-6f) << i;
+        ASSERT_NEAR (right[i], -0.5f * expected, 1.0e-6f) << i;
+    }
+}
+
+TEST (SpectralBlockProcessorTest, TheLatencyIsTheDelayOfAnImpulseForEveryBlockSize)
+{
+    struct Config
+    {
+        int n, hop, centring, latency;
+    };
+    // The widest response each hop allows without wrap-around: N - hop + 1 points.
+    for (const auto& config : { Config { 1024, 256, 769, 639 }, Config { 4096, 1000, 3097, 2547 } })
+    {
+        FlatShape identity (config.n, new FFTWindow (config.centring, FFTWindow::rectangular));
+        identity.realise();
+
+        std::vector<float> input (16384, 0.0f);
+        input[0] = 1.0f; // in the first block
+        input[9001] = -0.5f;
+
+        for (const int blockSize : { 1, 64, 100, 256, 441, 512, 1000, 1024, 4096 })
+        {
+            SCOPED_TRACE ("N " + std::to_string (config.n) + ", hop " + std::to_string (config.hop) + ", blocks of " + std::to_string (blockSize));
+            SpectralBlockProcessor processor (config.n, 2, config.hop, 4096);
+            processor.setCentringLength (config.centring);
+            FilterListener listener;
+            listener.response = identity.getResponse();
+            processor.setListener (&listener);
+
+            // Asked before the first block, as a host asks.
+            const int latency = processor.getLatency();
+            EXPECT_EQ (latency, config.latency);
+
+            const auto out = run (input, { blockSize }, [&] (auto& block) { processor.processAndRead (block); });
+            const auto first = std::find_if (out.begin(), out.end(), [] (float v) { return std::abs (v) > 0.25f; });
+            EXPECT_EQ (first - out.begin(), latency) << "the first impulse";
+
+            // Silent before, never dry; then both impulses, each once.
+            int wrong = 0;
+            for (size_t i = 0; i < out.size(); ++i)
+                wrong += std::abs (out[i] - (i < (size_t) latency ? 0.0f : input[i - (size_t) latency])) > 1.0e-5f ? 1 : 0;
+            EXPECT_EQ (wrong, 0) << "samples off the input delayed by the latency";
+        }
     }
 }
 
@@ -141,8 +199,8 @@ TEST (SpectralBlockProcessorTest, ProcessAndReadWithARealisedFilterIsLinearConvo
         int delay; // the priming silence
     };
     const Case cases[] = {
-        { "blocks of one hop", { hop }, 0 },
-        { "blocks of two hops", { 2 * hop }, 0 },
+        { "blocks of one hop", { hop }, hop - 1 },
+        { "blocks of two hops", { 2 * hop }, hop - 1 },
         { "blocks of 100, then any sizes", { 100, 37, 300, 256, 1 }, hop - 1 },
     };
 
@@ -191,7 +249,9 @@ TEST (SpectralBlockProcessorTest, LatencyAndDiscard)
 {
     SpectralBlockProcessor processor (1024, 2, 256, 512);
     processor.setCentringLength (769);
-    EXPECT_EQ (processor.getLatency(), 383);
+    EXPECT_EQ (processor.getLatency(), 255 + 384) << "the priming silence and the response's centre";
+    processor.setCentringLength (768);
+    EXPECT_EQ (processor.getLatency(), 255 + 383);
 
     const auto input = noise (3000, 5);
     RecordingListener listener;

@@ -22,6 +22,9 @@ constexpr int titleInset = 15;
 // The wrapped text keeps this far from the panel's (or editor's) edges, in total.
 constexpr int wrapMargin = 40;
 
+// A selector row's box is at least this wide.
+constexpr int selectorMinWidth = 30;
+
 std::atomic<int>& menuRowWidth()
 {
     static std::atomic<int> width { ZuJuceMenu::defaultRowWidth };
@@ -372,8 +375,11 @@ ZuJuceSelectorControl* ZuJuceMenu::addSelectorItem (const juce::String& label, i
     selector->setBackgroundColour (selectorBackgroundColour);
     selector->attachToParameter (parameterId, m_editor);
 
-    // Last: a 30-pixel selector just right of the row's centre.
-    selector->setBounds (centre, y, 30, textRowHeight);
+    // Last: just right of the row's centre, 30 pixels or as wide as its
+    // widest choice needs (within the row's right half), so that every
+    // choice shows whole.
+    const int selectorWidth = juce::jlimit (selectorMinWidth, juce::jmax (selectorMinWidth, width / 2), selector->getWidthShowingEveryItem (selectorMinWidth));
+    selector->setBounds (centre, y, selectorWidth, textRowHeight);
     return selector;
 }
 

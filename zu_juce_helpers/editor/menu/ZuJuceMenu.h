@@ -121,8 +121,10 @@ public:
         centre. Returns the toggle. */
     ZuJuceButton* addToggleItem (const juce::String& label, int parameterId, int layout);
 
-    /** A label and a selector of the choices bound to the parameter. The
-        selector answers no menu index: changing it follows no link. */
+    /** A label and a selector of the choices bound to the parameter, just
+        right of the row's centre: 30 pixels wide, or wider where a choice
+        would not show whole. The selector answers no menu index: changing
+        it follows no link. */
     ZuJuceSelectorControl* addSelectorItem (const juce::String& label, int parameterId, const juce::StringArray& choices);
 
     /** Centred text rows broken at "\n" and, where a line is wider than the

@@ -53,7 +53,7 @@ juce::String escaped (const juce::String& value)
 }
 } // namespace
 
-juce::int64 parseVersionNumber (const juce::String& text)
+std::optional<juce::int64> parseVersionNumber (const juce::String& text)
 {
     juce::StringArray parts;
     parts.addTokens (text, ".", "\"");
@@ -62,7 +62,12 @@ juce::int64 parseVersionNumber (const juce::String& text)
 
     juce::int64 result = 0;
     for (int i = 0; i < 4; ++i)
-        result = result * 1000 + parseLeadingInt (parts[i]);
+    {
+        const int part = parseLeadingInt (parts[i]);
+        if (part < 0 || part > 999)
+            return std::nullopt;
+        result = result * 1000 + part;
+    }
     return result;
 }
 
@@ -168,9 +173,12 @@ UpdateCheckResult evaluateVersionAnswer (const std::optional<juce::String>& answ
 
     const auto server = parseVersionNumber (tokens[entry + 1]);
     const auto own = parseVersionNumber (ownVersion);
-    if (own < server)
+    if (! server.has_value() || ! own.has_value())
+        return UpdateCheckResult::errorContactingServer;
+
+    if (*own < *server)
         return UpdateCheckResult::newerVersionAvailable;
-    return own == server ? UpdateCheckResult::haveCurrentVersion : UpdateCheckResult::havePreReleaseVersion;
+    return *own == *server ? UpdateCheckResult::haveCurrentVersion : UpdateCheckResult::havePreReleaseVersion;
 }
 
 //==============================================================================

@@ -45,9 +45,10 @@ int parseLeadingInt (const juce::String& text);
 
 /** Four dot-separated numbers as one: ((a x 1000 + b) x 1000 + c) x 1000 + d.
     Missing parts count as 0, parts after the fourth are ignored, each part is
-    read as a leading decimal integer (0 when there is none; clamped to the
-    32-bit range). "1.0.3.0" gives 1000003000. */
-juce::int64 parseVersionNumber (const juce::String& text);
+    read as a leading decimal integer (0 when there is none). "1.0.3.0" gives
+    1000003000. A part outside 0..999 gives no version: it would run into the
+    part before it ("1.0.1000.0" would equal "1.1.0.0"). */
+std::optional<juce::int64> parseVersionNumber (const juce::String& text);
 
 /** "WIN_" and the processor's wrapper-type text: the service's format key. */
 juce::String getFormatQueryText (const ZuJuceProcessorBase& processor);
@@ -89,7 +90,9 @@ enum class UpdateCheckResult
     run is one token, none trimmed) in which the token after the first one
     equal to "VERSION_" + the update code is that product's version. No
     answer, no such token, or nothing after it (the last token, or an empty
-    one) is an error; otherwise the own version is compared with it. */
+    one) is an error, and so is a version either side that
+    parseVersionNumber refuses; otherwise the own version is compared with
+    the server's. */
 UpdateCheckResult evaluateVersionAnswer (const std::optional<juce::String>& answer, const juce::String& updateCode, const juce::String& ownVersion);
 
 //==============================================================================

@@ -35,7 +35,8 @@ int ZuJuceButton::getStateIndex() const
     const int radio = getRadioIndex();
     if (radio == -1)
         return getValue() != 0.0f ? 1 : 0;
-    return zuChoiceIndex (getValue()) == radio ? 1 : 0;
+    // Not a number is no choice: no button of the group is on.
+    return ! isValueNaN() && zuChoiceIndex (getValue()) == radio ? 1 : 0;
 }
 
 void ZuJuceButton::setColours (ColourSet& colours, juce::uint32 colour, int index) noexcept

@@ -67,7 +67,8 @@ public:
 
     //==============================================================================
     /** 1 when on, else 0: for a radio button, whether the value's choice
-        index is its radio index; otherwise whether the value is not 0. */
+        index is its radio index (a NaN set as the value is no index);
+        otherwise whether the value is not 0. */
     virtual int getStateIndex() const;
 
     /** Fill colour of state index (0-3, 4 = all), then updateAppearance. */

@@ -9,9 +9,10 @@ ZuJuceRoundedRadioButton::~ZuJuceRoundedRadioButton() = default;
 
 bool ZuJuceRoundedRadioButton::isLit() const
 {
-    const float scaled = getValue() * 1000.0f + 0.5f;
-    if (! (scaled == scaled)) // not a number: no index at all
+    if (isValueNaN()) // no index at all
         return false;
+
+    const float scaled = getValue() * 1000.0f + 0.5f;
 
     // Clamped on both sides before the conversion, so that no value
     // overflows it; indexes below 0 light nothing either way.

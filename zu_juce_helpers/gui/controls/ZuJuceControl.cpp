@@ -28,9 +28,12 @@ ZuJuceControl::~ZuJuceControl()
 //==============================================================================
 void ZuJuceControl::setValue (float value, bool notify)
 {
-    // NaN lands on 1 (jmin keeps its first argument), never in the store.
-    const float clamped = value < 0.0f ? 0.0f : juce::jmin (1.0f, value);
-    if (clamped == getValue())
+    // NaN is stored as it came and reads as 1 (where jmin would put it), so
+    // that a radio button can tell it from a choice.
+    const bool isNumber = ! std::isnan (value);
+    const float clamped = isNumber ? juce::jlimit (0.0f, 1.0f, value) : value;
+    const float stored = m_value.load (std::memory_order_relaxed);
+    if (clamped == stored || (! isNumber && std::isnan (stored)))
         return;
 
     m_value.store (clamped, std::memory_order_relaxed);

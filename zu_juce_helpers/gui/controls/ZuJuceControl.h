@@ -4,6 +4,7 @@
 #include "gui/opengl/ZuOglChildComponent.h"
 
 #include <atomic>
+#include <cmath>
 
 /**
     Base of every OpenGL-drawn value control (buttons, text fields,
@@ -62,7 +63,8 @@ public:
     ~ZuJuceControl() override;
 
     //==============================================================================
-    /** Clamps to 0..1; an equal value does nothing. Otherwise stores it,
+    /** Clamps to 0..1 (NaN is kept: getValue reads it as 1, isValueNaN
+        tells); an equal value does nothing. Otherwise stores it,
         valueChanged, notifies the listeners when asked, reports hover while a
         button is held on the control, repaints. */
     virtual void setValue (float value, bool notify);
@@ -141,7 +143,16 @@ public:
     static bool isResetModifierDown (const juce::MouseEvent& event);
 
     //==============================================================================
-    float getValue() const noexcept { return m_value.load (std::memory_order_relaxed); }
+    /** 0..1; a NaN that was set reads as 1. */
+    float getValue() const noexcept
+    {
+        const float value = m_value.load (std::memory_order_relaxed);
+        return std::isnan (value) ? 1.0f : value;
+    }
+
+    /** The value set last was not a number (it reads as 1). */
+    bool isValueNaN() const noexcept { return std::isnan (m_value.load (std::memory_order_relaxed)); }
+
     float getDefaultValue() const noexcept { return m_defaultValue.load (std::memory_order_relaxed); }
     void setDefaultValue (float value) noexcept { m_defaultValue.store (juce::jlimit (0.0f, 1.0f, value), std::memory_order_relaxed); }
 

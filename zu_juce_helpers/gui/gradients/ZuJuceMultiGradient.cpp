@@ -77,6 +77,26 @@ void ZuJuceMultiGradient::paint (juce::Graphics& g)
     for (const auto& stop : stops)
         gradient.addColour (juce::jlimit (0.0, 1.0, (double) stop.position), juce::Colour (stop.colour));
 
+    // JUCE wants its first colour at 0 and at least two colours. Its table
+    // starts with the first colour at 0 wherever that colour stands, so
+    // moving it there paints the same picture; one colour left (stops that
+    // all sit at 0 replace each other) fills alone.
+    if (gradient.getNumColours() < 2)
+    {
+        g.setColour (gradient.getColour (0));
+        g.fillRect (getLocalBounds());
+        return;
+    }
+    if (gradient.getColourPosition (0) > 0.0)
+    {
+        auto fromZero = gradient;
+        fromZero.clearColours();
+        fromZero.addColour (0.0, gradient.getColour (0));
+        for (int i = 1; i < gradient.getNumColours(); ++i)
+            fromZero.addColour (gradient.getColourPosition (i), gradient.getColour (i));
+        gradient = fromZero;
+    }
+
     g.setGradientFill (gradient);
     g.fillRect (getLocalBounds());
 }

@@ -11,7 +11,9 @@
     right, else top to bottom). OpenGL draws one quad between each pair of
     consecutive stops, in the order stored; fewer than two stops draw
     nothing there. The juce::Graphics paint fills with a linear gradient of
-    every stop (one stop: a solid fill).
+    every stop (one stop: a solid fill); as JUCE's gradients do, it runs from
+    the first colour at the start, wherever the first stop stands, and holds
+    the last colour after the last stop.
 
     Threads: stops are set on the message thread under the root's render lock
     (setStops does it); paintGL on the render thread, paint on the message

@@ -243,13 +243,49 @@ void ZuJuceSelectorControl::setBorderColours (juce::Colour normal, juce::Colour 
 //==============================================================================
 ZuJuceSelectorControl::ArrowMetrics ZuJuceSelectorControl::getArrowMetrics (int lineHeight, int textWidth) const noexcept
 {
+    return getArrowMetrics (lineHeight, textWidth, getWidth());
+}
+
+ZuJuceSelectorControl::ArrowMetrics ZuJuceSelectorControl::getArrowMetrics (int lineHeight, int textWidth, int w) noexcept
+{
     const int a = lineHeight - 5;
     const int e = (lineHeight + 1) / 2;
-    const int w = getWidth();
 
     // Hovered, a centred text that would touch the arrow moves left.
     const bool touches = (w - e - a) - (textWidth + w) / 2 <= 2;
     return { a, e, touches ? 2 - a : 1 };
+}
+
+int ZuJuceSelectorControl::getRoomForText (int lineHeight, int textWidth, int w, bool hovered) noexcept
+{
+    if (! hovered)
+        return w - 3 + 1;
+    const auto arrow = getArrowMetrics (lineHeight, textWidth, w);
+    return w - 3 + arrow.hoveredTextX - (arrow.e + arrow.a);
+}
+
+int ZuJuceSelectorControl::getWidthShowingEveryItem (int minimumWidth) const
+{
+    const auto* font = getLayoutFont();
+    if (font == nullptr)
+        return minimumWidth;
+
+    const int lineHeight = font->getLineHeight();
+    int width = minimumWidth;
+    for (const auto& item : m_items)
+    {
+        const int textWidth = font->getTextWidth (m_prefix + item);
+        // Past this the text fits beside the arrow however it is placed.
+        const int enough = textWidth + 3 + 2 * std::abs (lineHeight) + 2 * std::abs (lineHeight - 5);
+        while (width < enough && (getRoomForText (lineHeight, textWidth, width, false) < textWidth || getRoomForText (lineHeight, textWidth, width, true) < textWidth))
+            ++width;
+    }
+    return width;
+}
+
+juce::String ZuJuceSelectorControl::getShownText (bool hovered) const
+{
+    return m_fittedText[hovered ? 1 : 0];
 }
 
 void ZuJuceSelectorControl::refreshTexts()
@@ -264,9 +300,8 @@ void ZuJuceSelectorControl::refreshTexts()
     if (const auto* font = getLayoutFont())
     {
         width = font->getTextWidth (display);
-        const auto arrow = getArrowMetrics (font->getLineHeight(), width);
-        fitted[0] = font->fitText (display, getWidth() - 3 + 1);
-        fitted[1] = font->fitText (display, getWidth() - 3 + arrow.hoveredTextX - (arrow.e + arrow.a));
+        fitted[0] = font->fitText (display, getRoomForText (font->getLineHeight(), width, getWidth(), false));
+        fitted[1] = font->fitText (display, getRoomForText (font->getLineHeight(), width, getWidth(), true));
     }
 
     const ScopedRenderLock lock (*this);

@@ -82,6 +82,14 @@ public:
     /** Hides the list and the background and ends the gesture; only while open. */
     void closePopup();
 
+    /** The least width, not below minimumWidth, at which every item (with
+        the prefix) shows whole in the chosen font, hovered or not. */
+    int getWidthShowingEveryItem (int minimumWidth) const;
+
+    /** The display text as frames draw it now, fitted to the width (an
+        ellipsis where it is cut), hovered or not. Message thread. */
+    juce::String getShownText (bool hovered) const;
+
     bool isPopupOpen() const noexcept { return m_popupOpen.load (std::memory_order_relaxed); }
 
     //==============================================================================
@@ -158,6 +166,10 @@ private:
         int a, e, hoveredTextX;
     };
     ArrowMetrics getArrowMetrics (int lineHeight, int textWidth) const noexcept;
+    static ArrowMetrics getArrowMetrics (int lineHeight, int textWidth, int width) noexcept;
+
+    /** The width a display text may take at this control width, hovered (beside the arrow) or not. */
+    static int getRoomForText (int lineHeight, int textWidth, int width, bool hovered) noexcept;
 
     juce::StringArray m_items;
     juce::Array<int> m_itemValues;

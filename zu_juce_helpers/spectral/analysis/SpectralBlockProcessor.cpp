@@ -52,7 +52,7 @@ int SpectralBlockProcessor::getHopSize() const
 
 int SpectralBlockProcessor::getLatency() const
 {
-    return getHopSize() + (m_fftSize - m_centringLength) / 2;
+    return getHopSize() - 1 + juce::jmax (0, m_centringLength - 1) / 2;
 }
 
 //==============================================================================
@@ -119,7 +119,7 @@ void SpectralBlockProcessor::analyse (const juce::AudioBuffer<float>& block)
 void SpectralBlockProcessor::analyseAndResynthesise (juce::AudioBuffer<float>& block)
 {
     const auto window = m_window;
-    primeOutput (block.getNumSamples(), m_fftSize);
+    primeOutput (block.getNumSamples(), m_fftSize, false);
     m_input.write (block, true);
 
     while (m_input.getNumReady() >= m_fftSize)
@@ -156,7 +156,9 @@ void SpectralBlockProcessor::processHops (const juce::AudioBuffer<float>& block)
 
 void SpectralBlockProcessor::processAndRead (juce::AudioBuffer<float>& block)
 {
-    primeOutput (block.getNumSamples(), getHopSize());
+    // Primed whatever the first block: a host compensates by getLatency()
+    // before it knows the block sizes to come.
+    primeOutput (block.getNumSamples(), getHopSize(), true);
     processHops (block);
     readOutput (block);
 }
@@ -168,7 +170,7 @@ void SpectralBlockProcessor::processAndDiscard (const juce::AudioBuffer<float>& 
 }
 
 //==============================================================================
-void SpectralBlockProcessor::primeOutput (int blockSize, int frameStep)
+void SpectralBlockProcessor::primeOutput (int blockSize, int frameStep, bool always)
 {
     if (m_primed || blockSize <= 0)
         return;
@@ -177,7 +179,7 @@ void SpectralBlockProcessor::primeOutput (int blockSize, int frameStep)
 
     // Output comes in whole steps: with blocks that are not whole steps the
     // ring would run short by up to step - 1 samples at some later block.
-    if (blockSize % frameStep != 0)
+    if (always || blockSize % frameStep != 0)
         m_output.writeSilence (frameStep - 1);
 }
 

@@ -28,10 +28,12 @@ namespace zu::spectral
 
     Output is never dry: where the output ring cannot fill a block the block
     is silent there, and later output follows on without repeating anything.
-    When the first block is not a whole number of frames (hops), the output
-    starts behind a silence of one frame (hop) less one sample, so that no
-    later block falls short whatever the host's block sizes; a first block of
-    whole frames starts without that silence.
+    processAndRead's output starts behind a silence of one hop less one
+    sample, whatever the block sizes, so that no block falls short and the
+    delay is the same from the first block on: getLatency() is that delay.
+    analyseAndResynthesise's output starts behind one frame less one sample
+    when its first block is not a whole number of frames, and at once
+    otherwise.
 
     Threads: one thread drives a processor (the owner's audio thread), and the
     listener runs on it. The constructor and prepare() allocate; the passes do
@@ -56,7 +58,10 @@ public:
     virtual int getHopSize() const;
     void setHopSize (int hopSize) noexcept { m_hopSize = hopSize; }
 
-    /** hop + (N - centringLength) / 2. */
+    /** What processAndRead delays by, with a response of centringLength
+        points centred as SpectralShape centres it: the priming silence
+        (hop - 1) and the response's centre ((centringLength - 1) / 2, 0
+        without one). */
     int getLatency() const;
 
     void setCentringLength (int length) noexcept { m_centringLength = length; }
@@ -89,8 +94,8 @@ private:
     void analyseFrame (const FFTWindow* window);
 
     /** Before the first resynthesised block: the silence that keeps the
-        output whole when blocks are not whole frames. */
-    void primeOutput (int blockSize, int frameStep);
+        output whole (always, or only when the first block is not whole steps). */
+    void primeOutput (int blockSize, int frameStep, bool always);
 
     /** The block from the output ring; silence where the ring runs short. */
     void readOutput (juce::AudioBuffer<float>& block);
