@@ -206,6 +206,7 @@ TEST_F (ZuEndToEndBrixelEditorTest, ClicksOnBAndACrossfadeFromTheNextBlock)
 
     ASSERT_TRUE (clickWhenReady (rightButton, rightProbe, "brixel-host-b-click"));
     ASSERT_TRUE (waitForSource (brixel, true));
+    EXPECT_EQ (PluginHost::getParameter (brixel.plugin(), toggleABName), 1.0f) << "B is 1, as hosts draw it";
     ASSERT_TRUE (checkSwitch (brixel, a, b, true));
     const auto onB = grabUntil ("brixel-host-b", [] (const juce::Image& p) { return isColour (p, rightProbe, lit) && isColour (p, leftProbe, unlit); });
     EXPECT_TRUE (isColour (onB, rightProbe, lit));
