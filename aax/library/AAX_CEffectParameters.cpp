@@ -629,7 +629,7 @@ AAX_Result AAX_CEffectParameters::SetChunk (uint32_t chunkId, const AAX_ChunkRec
 
     if (chunkId != controlsChunkId)
         return AAX_ERROR_INVALID_CHUNK_ID;
-    if (chunk->size < 0)
+    if (chunk->size <= 0)
         return AAX_ERROR_INCORRECT_CHUNK_SIZE;
     if (! m_chunkParser.ReadChunkData (chunk))
         return AAX_ERROR_MALFORMED_CHUNK;

@@ -35,8 +35,8 @@ class AAX_VTransport;
     entry under its ID; floats are stored as doubles, bools as 32-bit
     integers. A host must ask GetChunkSize before GetChunk. SetChunk takes a
     chunk whole or not at all: one that is not read whole, holds a value no
-    parameter can take, or has entries but none of ours answers -20026 and
-    changes nothing.
+    parameter can take, or has entries but none of ours answers -20026 (one
+    of size 0 or less -20008) and changes nothing.
 
     What the host hands over is not trusted: an entry that writes through a
     null pointer answers -20044 and writes nothing (GetParameterNameForLength

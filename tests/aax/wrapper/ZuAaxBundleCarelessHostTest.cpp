@@ -285,6 +285,7 @@ TEST_P (ZuAaxBundleCarelessHostTest, DamagedAndForeignChunksChangeNothing)
         { "'juce': a state of another tree", juceChunk, stateWithText ("<OTHERSETTINGS><PRESET0/></OTHERSETTINGS>"), std::nullopt, AAX_ERROR_MALFORMED_CHUNK },
         { "'elck': a null record", controlsChunk, std::nullopt, std::nullopt, AAX_ERROR_NULL_ARGUMENT },
         { "'elck': a negative size", controlsChunk, withFirst (0.5), -4, AAX_ERROR_INCORRECT_CHUNK_SIZE },
+        { "'elck': size 0", controlsChunk, Bytes(), std::nullopt, AAX_ERROR_INCORRECT_CHUNK_SIZE },
         { "'elck': a garbage body", controlsChunk, garbage (100), std::nullopt, AAX_ERROR_MALFORMED_CHUNK },
         { "'elck': a 'juce' record", controlsChunk, before.state, std::nullopt, AAX_ERROR_MALFORMED_CHUNK },
         { "'elck': the last value cut short", controlsChunk, withFirst (0.5), (int32_t) withFirst (0.5).size() - 3, AAX_ERROR_MALFORMED_CHUNK },
