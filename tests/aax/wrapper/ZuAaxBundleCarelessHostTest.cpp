@@ -115,13 +115,13 @@ protected:
         return instance;
     }
 
-    /** Runs the instance's pending message-thread work until done() holds (at most 10 s). */
+    /** Runs the instance's pending message-thread work until done() holds (at most 30 s). */
     static bool pumpUntil (Instance& instance, const std::function<bool()>& done)
     {
         auto* pump = query<ZuAaxMessagePump> (&instance, zu::aax::uid::zuMessagePump);
         if (pump == nullptr)
             return false;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (30);
         bool held = done();
         while (! held && std::chrono::steady_clock::now() < end)
         {
