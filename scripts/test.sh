@@ -95,14 +95,15 @@ ctest --preset tsan -j "$jobs" -R '^ZuJuceObserverComplexSpectrumTest\.'
 # AddressSanitizer and UndefinedBehaviorSanitizer, one build (the fuzz preset)
 # for the suites and the fuzzers: folder listings with a file name JUCE's own
 # listing overflows its buffer on, the preset item menu's actions on arbitrary
-# names, the AAX library against hostile host data,
+# names, the AAX library against hostile host data, each bundle against a
+# careless host (null out-pointers, damaged chunks, values that are no numbers),
 # the grid's ownership and typed numbers (UBSan), the colour palette
 # against every automation value, the menu's pages and rows (an editor
 # destroyed with a sub-page open), Pivlo64's editor (opened and closed while
 # audio feeds its meters), the spectral maths' rings and frames, the
 # committed corpora.
 step "AddressSanitizer: folder listings, presets, platform, AAX, menu, Pivlo64's editor, spectral maths, fuzz corpora"
-fuzz_targets=(zu_fuzz_state_blob zu_fuzz_preset_file zu_fuzz_aax_chunk zu_fuzz_version_answer)
+fuzz_targets=(zu_fuzz_state_blob zu_fuzz_preset_file zu_fuzz_aax_chunk zu_fuzz_aax_instance zu_fuzz_version_answer)
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs" --target zu_preset_tests zu_platform_tests zu_aax_tests \
     zu_aax_wrapper_tests zu_aax_bundle_tests \
@@ -112,7 +113,8 @@ ctest --test-dir build/fuzz -j "$jobs" --output-on-failure --no-tests=error --ti
     -R "^(ZuFolderListingTest|ZuFolderEntriesTest|ZuPresetFoldersTest|ZuPresetEntryActionsTest|ZuJucePresetNames)|$aax_tests|$aax_wrapper_tests|^ZuFuzz|^(ZuJuceGridComponentTest|ZuJuceTextEditTest|ZuJuceColourPaletteTest|ZuJuceColourGridFilterTest|ZuJuceMenuTest|ZuMenuWebLinksTest|VornEditorTest|VornEditorWithoutHubTest)\.|$spectral_tests"
 
 # Fuzzing: each target for about a minute, starting from its committed corpus
-# in a scratch copy. A crash fails the script.
+# in a scratch copy. A crash fails the script (zu_fuzz_aax_instance: also a
+# refused or compared chunk that changed a live instance of either bundle).
 step "Fuzzing"
 for target in "${fuzz_targets[@]}"; do
     input="${target#zu_fuzz_}"

@@ -261,26 +261,30 @@ AAX_Result AAX_CChunkDataParser::GetChunkData (AAX_ChunkRecord* record) const
     return AAX_SUCCESS;
 }
 
-void AAX_CChunkDataParser::ReadChunkData (const AAX_ChunkRecord* record)
+bool AAX_CChunkDataParser::ReadChunkData (const AAX_ChunkRecord* record)
 {
     Clear();
     if (record == nullptr)
-        return;
+        return false;
 
     m_version = record->version;
 
     const int64_t size = record->size;
     const unsigned char* data = record->data;
-    if (size <= headerSize)
-        return;
+    if (size < headerSize)
+        return false;
     for (int64_t i = 0; i < headerSize; ++i)
         if (data[i] != headerByte)
-            return;
+            return false;
 
+    // Whole until an entry is cut short, unterminated or of an unknown type;
+    // reading goes on past an unknown entry as it always has.
+    bool whole = true;
     int64_t position = headerSize;
     while (position < size)
     {
-        const int64_t length = textLength (data + position, std::min<int64_t> (size - position, maxTextLength));
+        const int64_t limit = std::min<int64_t> (size - position, maxTextLength);
+        const int64_t length = textLength (data + position, limit);
         const unsigned char* text = data + position;
         position = roundUpTo4 (position + length + 1);
 
@@ -290,6 +294,8 @@ void AAX_CChunkDataParser::ReadChunkData (const AAX_ChunkRecord* record)
         // Only the first letter of the prefix counts.
         const auto [type, byteCount] = entryKindOf (length > 0 ? text[0] : 0);
         value.type = type;
+        if (length >= limit || length < prefixSize || value.type == AAX_ChunkValue::unknownType)
+            whole = false;
 
         if (value.type == AAX_ChunkValue::stringType)
         {
@@ -297,18 +303,19 @@ void AAX_CChunkDataParser::ReadChunkData (const AAX_ChunkRecord* record)
             const int64_t available = position < size ? std::min<int64_t> (size - position, maxTextLength + 1) : 0;
             const int64_t textBytes = available > 0 ? textLength (data + position, available) : 0;
             if (textBytes >= available)
-                return;
+                return false;
             value.text = textOf (data + position, textBytes);
             position = roundUpTo4 (position + textBytes + 1);
         }
         else if (byteCount > 0)
         {
             if (position + byteCount > size)
-                return;
+                return false;
             value.number = readBigEndian (data + position, byteCount);
             position += value.type == AAX_ChunkValue::int16Type ? 4 : byteCount;
         }
 
         m_values.push_back (std::move (value));
     }
+    return whole;
 }

@@ -53,8 +53,11 @@ public:
         GetChunkDataSize() data bytes. @returns 0, or writeFailed. */
     AAX_Result GetChunkData (AAX_ChunkRecord* record) const;
     /** Replaces the values with those read from record (none when the
-        record is too short or its header differs). */
-    void ReadChunkData (const AAX_ChunkRecord* record);
+        record is too short or its header differs).
+        @returns whether the data was read whole: the header, then only
+                 complete entries of known types (the empty chunk included).
+                 A chunk that is not whole is not one the writer made. */
+    bool ReadChunkData (const AAX_ChunkRecord* record);
 
     //==============================================================================
     int32_t Version() const noexcept { return m_version; }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -57,11 +58,103 @@ struct ProbedValue
 };
 
 double clampToUnit (double value) { return std::max (0.0, std::min (1.0, value)); }
+
+/** What the 'elck' chunk holds for one parameter: the entry of the
+    parameter's own type under its ID, and the parameter's value beside it. */
+struct ChunkEntry
+{
+    ChunkEntry (AAX_CChunkDataParser& parser, const AAX_IParameter& parameter)
+        : current (parameter)
+    {
+        const char* id = parameter.Identifier();
+        switch (current.kind)
+        {
+            case ProbedValue::Kind::floatValue:
+                found = parser.FindDouble (id, &d);
+                usable = AAX_CEffectParameters::IsUsableValue (d);
+                break;
+            case ProbedValue::Kind::int32Value:
+            case ProbedValue::Kind::boolValue:
+                found = parser.FindInt32 (id, &i);
+                break;
+            case ProbedValue::Kind::doubleValue:
+                found = parser.FindDouble (id, &d);
+                usable = std::isfinite (d);
+                break;
+            case ProbedValue::Kind::stringValue:
+                found = parser.FindString (id, &s);
+                break;
+            case ProbedValue::Kind::none:
+                break;
+        }
+    }
+
+    /** Sets the parameter to the entry (with an automation delegate: asks the host to). */
+    void applyTo (AAX_IParameter& parameter) const
+    {
+        switch (current.kind)
+        {
+            case ProbedValue::Kind::floatValue:
+                parameter.SetValueWithFloat ((float) d);
+                break;
+            case ProbedValue::Kind::int32Value:
+                parameter.SetValueWithInt32 (i);
+                break;
+            case ProbedValue::Kind::boolValue:
+                parameter.SetValueWithBool (i != 0);
+                break;
+            case ProbedValue::Kind::doubleValue:
+                parameter.SetValueWithDouble (d);
+                break;
+            case ProbedValue::Kind::stringValue:
+                parameter.SetValueWithString (s);
+                break;
+            case ProbedValue::Kind::none:
+                break;
+        }
+    }
+
+    /** Whether the entry holds the parameter's value (a parameter of no known type always does). */
+    bool isCurrent() const
+    {
+        // Comparisons as written are false for values that are not numbers.
+        switch (current.kind)
+        {
+            case ProbedValue::Kind::floatValue:
+                return found && (float) d == current.f;
+            case ProbedValue::Kind::int32Value:
+                return found && i == current.i;
+            case ProbedValue::Kind::boolValue:
+                return found && (i != 0) == current.b;
+            case ProbedValue::Kind::doubleValue:
+                return found && (float) d == (float) current.d;
+            case ProbedValue::Kind::stringValue:
+                return found && s == current.s;
+            case ProbedValue::Kind::none:
+                break;
+        }
+        return true;
+    }
+
+    ProbedValue current;
+    bool found = false;
+    /** False for a number that no parameter of this kind can hold. */
+    bool usable = true;
+    double d = 0.0;
+    int32_t i = 0;
+    AAX_CString s;
+};
 } // namespace
 
 AAX_CEffectParameters::AAX_CEffectParameters() = default;
 
 AAX_CEffectParameters::~AAX_CEffectParameters() = default;
+
+bool AAX_CEffectParameters::IsUsableValue (double value) noexcept
+{
+    // Our parameters hold floats: a double beyond a float's range would arrive as infinity.
+    return std::isfinite (value) && std::isfinite ((float) value);
+}
 
 AAX_Result AAX_CEffectParameters::NonDelegatingQueryInterface (const zu::aax::Uid& iid, void** result)
 {
@@ -86,6 +179,10 @@ AAX_IAutomationDelegate* AAX_CEffectParameters::AutomationDelegate() const noexc
 //==============================================================================
 AAX_Result AAX_CEffectParameters::Initialize (IACFUnknown* hostUnknown)
 {
+    // Without the host there are no stem formats, sample rate or automation to build on.
+    if (hostUnknown == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
+
     // A second start would leave parameters pointing at deleted wrappers.
     if (m_controller != nullptr)
         Uninitialize();
@@ -145,24 +242,32 @@ AAX_Result AAX_CEffectParameters::NotificationReceived (uint32_t type, const voi
 //==============================================================================
 AAX_Result AAX_CEffectParameters::GetParameterCount (int32_t* count) const
 {
+    if (count == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
     *count = m_parameterStore.NumParameters();
     return AAX_SUCCESS;
 }
 
 AAX_Result AAX_CEffectParameters::GetMasterBypassParameterID (AAX_IString* id) const
 {
+    if (id == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
     id->Set (m_parameterStore.FindParameter (masterBypassId) != nullptr ? masterBypassId : "");
     return AAX_SUCCESS;
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterAutomatable (const char* id, bool* automatable) const
 {
+    if (automatable == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
     *automatable = false;
     return withParameter (id, [&] (AAX_IParameter& parameter) { *automatable = parameter.Automatable(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterStepCount (const char* id, int32_t* stepCount) const
 {
+    if (stepCount == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
     const auto* parameter = m_parameterStore.FindParameter (id);
     if (parameter == nullptr)
         return AAX_ERROR_INVALID_PARAMETER_ID;
@@ -177,6 +282,8 @@ AAX_Result AAX_CEffectParameters::GetParameterStepCount (const char* id, int32_t
 
 AAX_Result AAX_CEffectParameters::GetParameterName (const char* id, AAX_IString* name) const
 {
+    if (name == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
     const auto* parameter = m_parameterStore.FindParameter (id);
     *name = parameter != nullptr ? parameter->Name() : AAX_CString();
     return AAX_SUCCESS;
@@ -229,38 +336,52 @@ AAX_Result AAX_CEffectParameters::GetParameterNameForLength (const char* id, AAX
 
 AAX_Result AAX_CEffectParameters::GetParameterDefaultNormalized (const char* id, double* value) const
 {
+    if (value == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
     return withParameter (id, [&] (AAX_IParameter& parameter) { *value = parameter.GetNormalizedDefaultValue(); });
 }
 
 AAX_Result AAX_CEffectParameters::SetParameterDefaultNormalized (const char* id, double value)
 {
+    if (! IsUsableValue (value))
+        return AAX_ERROR_INVALID_ARGUMENT;
     return withParameter (id, [&] (AAX_IParameter& parameter) { parameter.SetNormalizedDefaultValue (value); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterType (const char* id, int32_t* type) const
 {
+    if (type == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
     return withParameter (id, [&] (AAX_IParameter& parameter) { *type = parameter.GetType(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterOrientation (const char* id, int32_t* orientation) const
 {
+    if (orientation == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
     return withParameter (id, [&] (AAX_IParameter& parameter) { *orientation = parameter.GetOrientation(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterObject (const char* id, AAX_IParameter** parameter) const
 {
+    if (parameter == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
     *parameter = m_parameterStore.FindParameter (id);
     return *parameter != nullptr ? AAX_SUCCESS : AAX_ERROR_INVALID_PARAMETER_ID;
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterIndex (const char* id, int32_t* index) const
 {
+    if (index == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
     *index = m_parameterStore.FindParameterIndex (id);
     return *index >= 0 ? AAX_SUCCESS : AAX_ERROR_INVALID_PARAMETER_ID;
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterIDAtIndex (int32_t index, AAX_IString* id) const
 {
+    if (id == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
     const auto* parameter = m_parameterStore.Parameter (index);
     id->Set (parameter != nullptr ? parameter->Identifier() : "");
     return parameter != nullptr ? AAX_SUCCESS : AAX_ERROR_INVALID_PARAMETER_ID;
@@ -268,13 +389,16 @@ AAX_Result AAX_CEffectParameters::GetParameterIDAtIndex (int32_t index, AAX_IStr
 
 AAX_Result AAX_CEffectParameters::Entry20 (Opaque, Opaque, int32_t* value) const
 {
-    if (value != nullptr)
-        *value = 0;
+    if (value == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
+    *value = 0;
     return AAX_ERROR_UNIMPLEMENTED;
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterNormalizedFromString (const char* id, double* value, const AAX_IString& text) const
 {
+    if (value == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
     const auto* parameter = m_parameterStore.FindParameter (id);
     if (parameter == nullptr)
         return AAX_ERROR_INVALID_PARAMETER_ID;
@@ -284,6 +408,8 @@ AAX_Result AAX_CEffectParameters::GetParameterNormalizedFromString (const char* 
 
 AAX_Result AAX_CEffectParameters::GetParameterStringFromNormalized (const char* id, double value, AAX_IString* text, int32_t maxLength) const
 {
+    if (text == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
     const auto* parameter = m_parameterStore.FindParameter (id);
     if (parameter == nullptr)
         return AAX_ERROR_INVALID_PARAMETER_ID;
@@ -298,6 +424,8 @@ AAX_Result AAX_CEffectParameters::GetParameterStringFromNormalized (const char* 
 
 AAX_Result AAX_CEffectParameters::GetParameterValueString (const char* id, AAX_IString* text, int32_t maxLength) const
 {
+    if (text == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
     return withParameter (id, [&] (AAX_IParameter& parameter) {
         AAX_CString result;
         parameter.GetValueStringOfLength (maxLength, &result);
@@ -307,16 +435,22 @@ AAX_Result AAX_CEffectParameters::GetParameterValueString (const char* id, AAX_I
 
 AAX_Result AAX_CEffectParameters::GetParameterNormalized (const char* id, double* value) const
 {
+    if (value == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
     return withParameter (id, [&] (AAX_IParameter& parameter) { *value = parameter.GetNormalizedValue(); });
 }
 
 AAX_Result AAX_CEffectParameters::SetParameterNormalized (const char* id, double value)
 {
+    if (! IsUsableValue (value))
+        return AAX_ERROR_INVALID_ARGUMENT;
     return withParameter (id, [&] (AAX_IParameter& parameter) { parameter.SetNormalizedValue (value); });
 }
 
 AAX_Result AAX_CEffectParameters::SetParameterNormalizedRelative (const char* id, double delta)
 {
+    if (! IsUsableValue (delta))
+        return AAX_ERROR_INVALID_ARGUMENT;
     double value = 0.0;
     if (const AAX_Result result = GetParameterNormalized (id, &value); result != AAX_SUCCESS)
         return result;
@@ -337,6 +471,8 @@ AAX_Result AAX_CEffectParameters::Entry29 (Opaque) { return AAX_SUCCESS; }
 
 AAX_Result AAX_CEffectParameters::UpdateParameterNormalized (const char* id, double value, int32_t)
 {
+    if (! IsUsableValue (value))
+        return AAX_ERROR_INVALID_ARGUMENT;
     auto* parameter = m_parameterStore.FindParameter (id);
     if (parameter == nullptr)
         return AAX_ERROR_INVALID_PARAMETER_ID;
@@ -353,6 +489,8 @@ AAX_Result AAX_CEffectParameters::UpdateParameterNormalized (const char* id, dou
 
 AAX_Result AAX_CEffectParameters::UpdateParameterNormalizedRelative (const char* id, double delta)
 {
+    if (! IsUsableValue (delta))
+        return AAX_ERROR_INVALID_ARGUMENT;
     double value = 0.0;
     if (const AAX_Result result = GetParameterNormalized (id, &value); result != AAX_SUCCESS)
         return result;
@@ -363,20 +501,25 @@ AAX_Result AAX_CEffectParameters::GeneratePackets() { return m_packetDispatcher.
 
 AAX_Result AAX_CEffectParameters::ResetFieldData (int32_t, void* data, uint32_t size) const
 {
-    if (data != nullptr)
-        std::memset (data, 0, size);
+    if (data == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
+    std::memset (data, 0, size);
     return AAX_SUCCESS;
 }
 
 //==============================================================================
 AAX_Result AAX_CEffectParameters::GetChunkCount (int32_t* count) const
 {
+    if (count == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
     *count = 1;
     return AAX_SUCCESS;
 }
 
 AAX_Result AAX_CEffectParameters::GetChunkIDAtIndex (int32_t index, uint32_t* chunkId) const
 {
+    if (chunkId == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
     *chunkId = index == 0 ? controlsChunkId : 0;
     return index == 0 ? AAX_SUCCESS : AAX_ERROR_INVALID_CHUNK_INDEX;
 }
@@ -432,6 +575,9 @@ void AAX_CEffectParameters::FillChunkParser()
 
 AAX_Result AAX_CEffectParameters::GetChunkSize (uint32_t chunkId, uint32_t* size)
 {
+    if (size == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
+
     const std::lock_guard<std::mutex> lock (m_chunkLock);
 
     if (chunkId != controlsChunkId)
@@ -440,6 +586,7 @@ AAX_Result AAX_CEffectParameters::GetChunkSize (uint32_t chunkId, uint32_t* size
         return AAX_ERROR_INVALID_CHUNK_ID;
     }
 
+    RefreshChunkedParameters();
     FillChunkParser();
     m_lastChunkSize = m_chunkParser.GetChunkDataSize();
     if (m_lastChunkSize < 0)
@@ -451,14 +598,16 @@ AAX_Result AAX_CEffectParameters::GetChunkSize (uint32_t chunkId, uint32_t* size
 
 AAX_Result AAX_CEffectParameters::GetChunk (uint32_t chunkId, AAX_ChunkRecord* chunk)
 {
+    if (chunk == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
+
     const std::lock_guard<std::mutex> lock (m_chunkLock);
 
     if (chunkId != controlsChunkId)
         return AAX_ERROR_INVALID_CHUNK_ID;
-    if (chunk == nullptr)
-        return AAX_ERROR_NULL_ARGUMENT;
 
     // The host sized the record by the last GetChunkSize: anything else would overrun it.
+    RefreshChunkedParameters();
     FillChunkParser();
     const int32_t size = m_chunkParser.GetChunkDataSize();
     if (size != m_lastChunkSize || size == 0)
@@ -473,13 +622,23 @@ AAX_Result AAX_CEffectParameters::GetChunk (uint32_t chunkId, AAX_ChunkRecord* c
 
 AAX_Result AAX_CEffectParameters::SetChunk (uint32_t chunkId, const AAX_ChunkRecord* chunk)
 {
+    if (chunk == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
+
     const std::lock_guard<std::mutex> lock (m_chunkLock);
 
     if (chunkId != controlsChunkId)
         return AAX_ERROR_INVALID_CHUNK_ID;
+    if (chunk->size <= 0)
+        return AAX_ERROR_INCORRECT_CHUNK_SIZE;
+    if (! m_chunkParser.ReadChunkData (chunk))
+        return AAX_ERROR_MALFORMED_CHUNK;
 
-    m_chunkParser.ReadChunkData (chunk);
-
+    // Everything is checked before anything is set: a restore is all or
+    // nothing. A missing entry, or one of another type, leaves its parameter
+    // as it is; a value no parameter can hold refuses the whole chunk.
+    std::vector<std::pair<AAX_IParameter*, ChunkEntry>> restored;
+    restored.reserve ((size_t) m_parameterStore.NumParameters());
     int32_t count = 0;
     GetParameterCount (&count);
     for (int32_t index = 0; index < count; ++index)
@@ -488,47 +647,29 @@ AAX_Result AAX_CEffectParameters::SetChunk (uint32_t chunkId, const AAX_ChunkRec
         if (parameter == nullptr || m_excludedIds.count (parameter->Identifier()) != 0)
             continue;
 
-        // A missing entry, or one of another type, leaves the parameter as it is.
-        const char* id = parameter->Identifier();
-        const ProbedValue value (*parameter);
-        double d = 0.0;
-        int32_t i = 0;
-        AAX_CString s;
-        switch (value.kind)
-        {
-            case ProbedValue::Kind::floatValue:
-                if (m_chunkParser.FindDouble (id, &d))
-                    parameter->SetValueWithFloat ((float) d);
-                break;
-            case ProbedValue::Kind::int32Value:
-                if (m_chunkParser.FindInt32 (id, &i))
-                    parameter->SetValueWithInt32 (i);
-                break;
-            case ProbedValue::Kind::boolValue:
-                if (m_chunkParser.FindInt32 (id, &i))
-                    parameter->SetValueWithBool (i != 0);
-                break;
-            case ProbedValue::Kind::doubleValue:
-                if (m_chunkParser.FindDouble (id, &d))
-                    parameter->SetValueWithDouble (d);
-                break;
-            case ProbedValue::Kind::stringValue:
-                if (m_chunkParser.FindString (id, &s))
-                    parameter->SetValueWithString (s);
-                break;
-            case ProbedValue::Kind::none:
-                break;
-        }
+        ChunkEntry entry (m_chunkParser, *parameter);
+        if (! entry.found)
+            continue;
+        if (! entry.usable)
+            return AAX_ERROR_MALFORMED_CHUNK;
+        restored.emplace_back (parameter, std::move (entry));
     }
+
+    // Entries that none of our parameters has: another plug-in's chunk.
+    if (restored.empty() && ! m_chunkParser.Values().empty())
+        return AAX_ERROR_MALFORMED_CHUNK;
+
+    for (auto& [parameter, entry] : restored)
+        entry.applyTo (*parameter);
     return AAX_SUCCESS;
 }
 
 AAX_Result AAX_CEffectParameters::CompareChunk (const AAX_ChunkRecord* chunk, bool* isEqual)
 {
-    const std::lock_guard<std::mutex> lock (m_chunkLock);
-
-    if (chunk == nullptr)
+    if (chunk == nullptr || isEqual == nullptr)
         return AAX_ERROR_NULL_ARGUMENT;
+
+    const std::lock_guard<std::mutex> lock (m_chunkLock);
 
     if (chunk->chunkId != controlsChunkId)
     {
@@ -536,7 +677,9 @@ AAX_Result AAX_CEffectParameters::CompareChunk (const AAX_ChunkRecord* chunk, bo
         return AAX_SUCCESS;
     }
 
+    // A chunk that is not read whole still compares, by the entries read.
     *isEqual = false;
+    RefreshChunkedParameters();
     m_chunkParser.ReadChunkData (chunk);
 
     int32_t count = 0;
@@ -550,37 +693,10 @@ AAX_Result AAX_CEffectParameters::CompareChunk (const AAX_ChunkRecord* chunk, bo
             continue;
         }
 
-        const char* id = parameter->Identifier();
-        if (m_excludedIds.count (id) != 0)
+        if (m_excludedIds.count (parameter->Identifier()) != 0)
             continue;
 
-        // Comparisons as written are false for values that are not numbers.
-        const ProbedValue value (*parameter);
-        double d = 0.0;
-        int32_t i = 0;
-        AAX_CString s;
-        bool same = true;
-        switch (value.kind)
-        {
-            case ProbedValue::Kind::floatValue:
-                same = m_chunkParser.FindDouble (id, &d) && (float) d == value.f;
-                break;
-            case ProbedValue::Kind::int32Value:
-                same = m_chunkParser.FindInt32 (id, &i) && i == value.i;
-                break;
-            case ProbedValue::Kind::boolValue:
-                same = m_chunkParser.FindInt32 (id, &i) && (i != 0) == value.b;
-                break;
-            case ProbedValue::Kind::doubleValue:
-                same = m_chunkParser.FindDouble (id, &d) && (float) d == (float) value.d;
-                break;
-            case ProbedValue::Kind::stringValue:
-                same = m_chunkParser.FindString (id, &s) && s == value.s;
-                break;
-            case ProbedValue::Kind::none:
-                break;
-        }
-        if (! same)
+        if (! ChunkEntry (m_chunkParser, *parameter).isCurrent())
             return AAX_SUCCESS;
     }
 
@@ -590,6 +706,8 @@ AAX_Result AAX_CEffectParameters::CompareChunk (const AAX_ChunkRecord* chunk, bo
 
 AAX_Result AAX_CEffectParameters::GetChangeCount (int32_t* count) const
 {
+    if (count == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
     const int32_t changes = m_changeCount.load();
     if (changes >= 0)
         *count = changes;
@@ -603,8 +721,9 @@ AAX_Result AAX_CEffectParameters::Entry42 (Opaque) { return AAX_ERROR_UNIMPLEMEN
 
 AAX_Result AAX_CEffectParameters::Entry43 (Opaque, Opaque, Opaque, uint32_t* value) const
 {
-    if (value != nullptr)
-        *value = 0;
+    if (value == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
+    *value = 0;
     return AAX_SUCCESS;
 }
 

@@ -33,7 +33,15 @@ class AAX_VTransport;
     The library's own chunk is 'elck' ("Complete Controls State"): every
     parameter except the excluded ones (the master bypass always) as a typed
     entry under its ID; floats are stored as doubles, bools as 32-bit
-    integers. A host must ask GetChunkSize before GetChunk.
+    integers. A host must ask GetChunkSize before GetChunk. SetChunk takes a
+    chunk whole or not at all: one that is not read whole, holds a value no
+    parameter can take, or has entries but none of ours answers -20026 (one
+    of size 0 or less -20008) and changes nothing.
+
+    What the host hands over is not trusted: an entry that writes through a
+    null pointer answers -20044 and writes nothing (GetParameterNameForLength
+    -20002), and a value or delta that is not a finite float answers -20043
+    and changes nothing.
 
     Threads: the host calls from threads of its choosing. The four chunk
     entries share one parser and are serialised by a lock of this object;
@@ -110,12 +118,21 @@ public:
     /** Leaves the parameter with this ID out of the 'elck' chunk (null: nothing). */
     void ExcludeParameterFromChunk (const char* id);
 
+    /** Whether a value or delta from the host may reach a parameter: a
+        number that stays finite as a float. */
+    static bool IsUsableValue (double value) noexcept;
+
 protected:
     /** Builds the parameters; runs inside Initialize. @returns 0 in the base. */
     virtual AAX_Result EffectInit();
 
     /** Fills the chunk parser from the current parameters (call under the chunk lock). */
     void FillChunkParser();
+
+    /** Runs under the chunk lock before the 'elck' chunk is built or compared:
+        a derived class whose values can change without the host hearing of
+        it brings its parameters up to date here. Nothing in the base. */
+    virtual void RefreshChunkedParameters() {}
 
     /** One more change the host should notice (GetChangeCount). */
     void IncrementChangeCount() noexcept { m_changeCount.fetch_add (1); }

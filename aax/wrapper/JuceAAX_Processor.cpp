@@ -2,6 +2,7 @@
 
 #include "ZuAaxDescription.h"
 #include "ZuAaxStems.h"
+#include "core/processor/ZuJuceProcessorBase.h"
 
 #include "AAX_CBinaryDisplayDelegate.h"
 #include "AAX_CBinaryTaperDelegate.h"
@@ -223,6 +224,8 @@ AAX_Result JuceAAX_Processor::NotificationReceived (uint32_t type, const void* d
 //==============================================================================
 AAX_Result JuceAAX_Processor::GetParameterName (const char* id, AAX_IString* name) const
 {
+    if (name == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
     if (isBypassId (id))
         return setText (name, "Master Bypass");
     auto* parameter = parameterAt (indexOf (id));
@@ -234,6 +237,8 @@ AAX_Result JuceAAX_Processor::GetParameterName (const char* id, AAX_IString* nam
 
 AAX_Result JuceAAX_Processor::GetParameterNameForLength (const char* id, AAX_IString* name, int32_t length) const
 {
+    if (name == nullptr)
+        return AAX_ERROR_INVALID_STRING_CONVERSION;
     if (isBypassId (id))
     {
         setText (name, length >= 13 ? "Master Bypass" : length >= 8 ? "Mast Byp"
@@ -250,10 +255,11 @@ AAX_Result JuceAAX_Processor::GetParameterNameForLength (const char* id, AAX_ISt
 
 AAX_Result JuceAAX_Processor::GetParameterDefaultNormalized (const char* id, double* value) const
 {
+    if (value == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
     if (isBypassId (id))
     {
-        if (value != nullptr)
-            *value = 0.0;
+        *value = 0.0;
         return AAX_SUCCESS;
     }
     return readProductParameter (id, value, [] (const juce::AudioProcessorParameter& p) { return p.getDefaultValue(); });
@@ -261,16 +267,16 @@ AAX_Result JuceAAX_Processor::GetParameterDefaultNormalized (const char* id, dou
 
 AAX_Result JuceAAX_Processor::GetParameterNormalizedFromString (const char* id, double* value, const AAX_IString& text) const
 {
+    if (value == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
     if (isBypassId (id))
     {
-        if (value != nullptr)
-            *value = text.Get() != nullptr && text.Get()[0] == 'B' ? 1.0 : 0.0;
+        *value = text.Get() != nullptr && text.Get()[0] == 'B' ? 1.0 : 0.0;
         return AAX_SUCCESS;
     }
     if (auto* parameter = parameterAt (indexOf (id)))
     {
-        if (value != nullptr)
-            *value = (double) parameter->getValueForText (juce::String::fromUTF8 (text.Get()));
+        *value = (double) parameter->getValueForText (juce::String::fromUTF8 (text.Get()));
         return AAX_SUCCESS;
     }
     return AAX_CEffectParameters::GetParameterNormalizedFromString (id, value, text);
@@ -278,6 +284,8 @@ AAX_Result JuceAAX_Processor::GetParameterNormalizedFromString (const char* id, 
 
 AAX_Result JuceAAX_Processor::GetParameterStringFromNormalized (const char* id, double value, AAX_IString* text, int32_t maxLength) const
 {
+    if (text == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
     if (isBypassId (id))
     {
         setText (text, value == 0.0 ? "Off" : maxLength >= 8 ? "Bypassed"
@@ -293,13 +301,14 @@ AAX_Result JuceAAX_Processor::GetParameterStringFromNormalized (const char* id, 
 
 AAX_Result JuceAAX_Processor::GetParameterNormalized (const char* id, double* value) const
 {
+    if (value == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
     if (isBypassId (id))
     {
         auto* bypass = ParameterStore().FindParameter (bypassId);
         if (bypass == nullptr)
             return AAX_ERROR_INVALID_PARAMETER_ID;
-        if (value != nullptr)
-            *value = bypass->GetNormalizedValue();
+        *value = bypass->GetNormalizedValue();
         return AAX_SUCCESS;
     }
     return readProductParameter (id, value, [] (const juce::AudioProcessorParameter& p) { return p.getValue(); });
@@ -307,6 +316,8 @@ AAX_Result JuceAAX_Processor::GetParameterNormalized (const char* id, double* va
 
 AAX_Result JuceAAX_Processor::SetParameterNormalized (const char* id, double value)
 {
+    if (! IsUsableValue (value))
+        return AAX_ERROR_INVALID_ARGUMENT;
     if (isBypassId (id))
     {
         auto* bypass = ParameterStore().FindParameter (bypassId);
@@ -326,6 +337,8 @@ AAX_Result JuceAAX_Processor::SetParameterNormalized (const char* id, double val
 
 AAX_Result JuceAAX_Processor::SetParameterNormalizedRelative (const char* id, double delta)
 {
+    if (! IsUsableValue (delta))
+        return AAX_ERROR_INVALID_ARGUMENT;
     if (isBypassId (id))
         return AAX_CEffectParameters::SetParameterNormalizedRelative (id, delta);
     auto* parameter = parameterAt (indexOf (id));
@@ -340,6 +353,8 @@ AAX_Result JuceAAX_Processor::SetParameterNormalizedRelative (const char* id, do
 
 AAX_Result JuceAAX_Processor::UpdateParameterNormalized (const char* id, double value, int32_t source)
 {
+    if (! IsUsableValue (value))
+        return AAX_ERROR_INVALID_ARGUMENT;
     const AAX_Result result = AAX_CEffectParameters::UpdateParameterNormalized (id, value, source);
     if (! isBypassId (id))
         if (auto* parameter = parameterAt (indexOf (id)))
@@ -351,7 +366,7 @@ AAX_Result JuceAAX_Processor::UpdateParameterNormalized (const char* id, double 
 AAX_Result JuceAAX_Processor::ResetFieldData (int32_t fieldIndex, void* data, uint32_t size) const
 {
     if (data == nullptr)
-        return AAX_SUCCESS;
+        return AAX_ERROR_NULL_ARGUMENT;
 
     if (fieldIndex == 4)
     {
@@ -377,8 +392,9 @@ AAX_Result JuceAAX_Processor::ResetFieldData (int32_t fieldIndex, void* data, ui
 //==============================================================================
 AAX_Result JuceAAX_Processor::GetChunkCount (int32_t* count) const
 {
-    if (count != nullptr)
-        *count = juceChunkIndex + 1;
+    if (count == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
+    *count = juceChunkIndex + 1;
     return AAX_SUCCESS;
 }
 
@@ -399,10 +415,8 @@ juce::MemoryBlock& JuceAAX_Processor::threadChunkMemory()
 
 AAX_Result JuceAAX_Processor::GetChunkSize (uint32_t chunkId, uint32_t* size)
 {
-    if (chunkId != juceChunkId)
+    if (chunkId != juceChunkId || size == nullptr)
         return AAX_CEffectParameters::GetChunkSize (chunkId, size);
-    if (size == nullptr)
-        return AAX_ERROR_NULL_ARGUMENT;
 
     auto& memory = threadChunkMemory();
     memory.reset();
@@ -413,10 +427,8 @@ AAX_Result JuceAAX_Processor::GetChunkSize (uint32_t chunkId, uint32_t* size)
 
 AAX_Result JuceAAX_Processor::GetChunk (uint32_t chunkId, AAX_ChunkRecord* chunk)
 {
-    if (chunkId != juceChunkId)
+    if (chunkId != juceChunkId || chunk == nullptr)
         return AAX_CEffectParameters::GetChunk (chunkId, chunk);
-    if (chunk == nullptr)
-        return AAX_ERROR_NULL_ARGUMENT;
 
     auto& memory = threadChunkMemory();
     if (memory.isEmpty())
@@ -429,18 +441,45 @@ AAX_Result JuceAAX_Processor::GetChunk (uint32_t chunkId, AAX_ChunkRecord* chunk
 
 AAX_Result JuceAAX_Processor::SetChunk (uint32_t chunkId, const AAX_ChunkRecord* chunk)
 {
-    if (chunkId != juceChunkId)
+    if (chunkId != juceChunkId || chunk == nullptr)
         return AAX_CEffectParameters::SetChunk (chunkId, chunk);
-    if (chunk == nullptr)
-        return AAX_ERROR_NULL_ARGUMENT;
-    if (chunk->size < 0)
+    if (chunk->size <= 0)
         return AAX_ERROR_INCORRECT_CHUNK_SIZE;
 
-    m_processor->setStateInformation (chunk->data, chunk->size);
+    // The processor takes a state whole or leaves everything as it was.
+    if (auto* base = dynamic_cast<ZuJuceProcessorBase*> (m_processor.get()))
+    {
+        if (! base->loadStateInformation (chunk->data, chunk->size))
+            return AAX_ERROR_MALFORMED_CHUNK;
+    }
+    else
+    {
+        m_processor->setStateInformation (chunk->data, chunk->size);
+    }
+
     const auto& parameters = m_processor->getParameters();
     for (int i = 0; i < parameters.size() && i < m_parameterIds.size(); ++i)
         SetParameterNormalized (m_parameterIds[i].toRawUTF8(), (double) parameters[i]->getValue());
     return AAX_SUCCESS;
+}
+
+void JuceAAX_Processor::RefreshChunkedParameters()
+{
+    // The processor may change a value without announcing it (its own
+    // unannounced sets): the host hears of it here, before it reads the chunk.
+    const auto& parameters = m_processor->getParameters();
+    for (int i = 0; i < parameters.size() && i < m_parameterIds.size(); ++i)
+    {
+        const char* id = m_parameterIds[i].toRawUTF8();
+        auto* stored = ParameterStore().FindParameter (id);
+        float storedValue = 0.0f;
+        if (stored == nullptr || ! stored->GetValueAsFloat (&storedValue))
+            continue;
+
+        const float current = parameters[i]->getValue();
+        if (current != storedValue && IsUsableValue (current))
+            AAX_CEffectParameters::UpdateParameterNormalized (id, (double) current, 0);
+    }
 }
 
 //==============================================================================

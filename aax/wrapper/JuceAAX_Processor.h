@@ -31,6 +31,12 @@ namespace AAXClasses
     formats. Host channels are handed to the processor in its own order
     (ascending channel type) and back in the host's stem order.
 
+    A 'juce' chunk the processor does not take whole (damaged, cut short,
+    not a state of ours) is refused with -20026 and changes nothing. The
+    processor may set a value without announcing it (the frame rate from
+    the host's time code): the 'elck' chunk and its comparison bring the AAX
+    parameters to the processor's values first, telling the host.
+
     Threads: the parameter, chunk and notification entries from any host
     thread (the parameter IDs and their index map are built in EffectInit
     and only read until the next one; lookups allocate nothing; each thread has its own chunk
@@ -112,6 +118,8 @@ public:
 
 protected:
     AAX_Result EffectInit() override;
+    /** Brings each AAX parameter to its product parameter's current value. */
+    void RefreshChunkedParameters() override;
 
 private:
     void addBypassParameter();

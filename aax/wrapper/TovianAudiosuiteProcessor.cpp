@@ -102,7 +102,9 @@ AAX_Result TovianAudiosuiteProcessor::step (const float* const* inputs, int32_t 
     auto* object = processorObject();
     if (object == nullptr)
         return AAX_ERROR_NULL_OBJECT;
-    if (windowSize == nullptr || *windowSize < 0 || inputCount < 0 || outputCount < 0)
+    if (windowSize == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
+    if (*windowSize < 0 || inputCount < 0 || outputCount < 0)
         return AAX_ERROR_INVALID_ARGUMENT;
 
     auto& processor = object->processor();

@@ -4,6 +4,8 @@
 #include "ZuAaxHostChunk.h"
 
 #include <cstring>
+#include <optional>
+#include <set>
 
 namespace
 {
@@ -227,4 +229,56 @@ TEST_F (AAX_CChunkDataParserTest, OverlongTextsStopReading)
 
     // A string whose end lies past the size ends reading too.
     EXPECT_TRUE (readBack (header + Bytes { 'r', '_', 'B', 0, 'x', 'y' }).Values().empty());
+}
+
+// A chunk is whole when every byte belongs to the header or to a complete
+// entry of a known type: what the writer makes. Anything else is refused by
+// the effect parameters, so it must never read as whole.
+TEST_F (AAX_CChunkDataParserTest, OnlyWhatTheWriterMakesReadsWhole)
+{
+    const auto readsWhole = [] (const Bytes& data, std::optional<int32_t> sizeField = std::nullopt) {
+        ZuAaxHostChunk chunk (data);
+        if (sizeField)
+            chunk.setSizeField (*sizeField);
+        AAX_CChunkDataParser parser;
+        return parser.ReadChunkData (chunk.record());
+    };
+
+    AAX_CChunkDataParser writer;
+    writer.AddDouble ("Gain", 0.25);
+    writer.AddInt32 ("Mode", -3);
+    writer.AddString ("Name", AAX_CString ("abc"));
+
+    struct Case
+    {
+        const char* name;
+        Bytes data;
+        bool whole;
+    };
+    const Case cases[] {
+        { "every type", everyType, true },
+        { "written by the writer", written (writer), true },
+        { "header only", header, true },
+        { "empty", Bytes {}, false },
+        { "short header", Bytes { 1, 1, 1 }, false },
+        { "other header", Bytes { 1, 1, 1, 2, 'l', '_', 'L', 0, 0, 0, 0, 5 }, false },
+        { "unknown prefix", header + Bytes { 'q', '_', 'Q', 0 }, false },
+        { "prefix of one letter", header + Bytes { 'l', 0, 0, 0, 0, 0, 0, 5 }, false },
+        { "empty entry", header + Bytes { 0, 0, 0, 0 }, false },
+        { "name without its end", header + Bytes { 'l', '_', 'L', 'L' }, false },
+        { "name longer than 255 bytes", header + Bytes { 'l', '_' } + Bytes (300, 'n') + Bytes { 0, 0, 0, 0 }, false },
+        { "string without its end", header + Bytes { 'r', '_', 'B', 0, 'x', 'y' }, false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (readsWhole (c.data), c.whole) << c.name;
+
+    EXPECT_FALSE (readsWhole (everyType, -8)) << "negative size";
+    AAX_CChunkDataParser parser;
+    EXPECT_FALSE (parser.ReadChunkData (nullptr));
+
+    // Cut anywhere but after an entry (or inside the padding after the last), it is not whole.
+    const std::set<size_t> wholeSizes { 4, 12, 24, 36, 42, 43, 44, 53, 54, 55, 56 };
+    ASSERT_EQ (everyType.size(), 56u);
+    for (size_t size = 0; size <= everyType.size(); ++size)
+        EXPECT_EQ (readsWhole (Bytes (everyType.begin(), everyType.begin() + (std::ptrdiff_t) size)), wholeSizes.count (size) != 0) << size;
 }

@@ -1,6 +1,7 @@
 #include "ZuAaxTest.h"
 #include "ZuAaxTestEffect.h"
 
+#include "AAX_CChunkDataParser.h"
 #include "AAX_IParameter.h"
 #include "ZuAaxHostChunk.h"
 #include "ZuAaxHostComponentFactory.h"
@@ -277,10 +278,12 @@ TEST_F (AAX_CEffectParametersTest, AHostConfirmationSetsTheValueAndCountsAChange
     EXPECT_EQ (changes, 1);
     EXPECT_EQ (automationCalls().size(), 4u);
 
-    // A value that is not a number counts as a change.
-    p.UpdateParameterNormalized ("Gain", std::numeric_limits<double>::quiet_NaN(), 0);
+    // A value that is not a number is refused: no change, nothing reported.
+    EXPECT_EQ (p.UpdateParameterNormalized ("Gain", std::numeric_limits<double>::quiet_NaN(), 0), AAX_ERROR_INVALID_ARGUMENT);
     p.GetChangeCount (&changes);
-    EXPECT_EQ (changes, 2);
+    EXPECT_EQ (changes, 1);
+    EXPECT_EQ (normalized ("Gain"), 0.5);
+    EXPECT_EQ (automationCalls().size(), 4u);
 }
 
 TEST_F (AAX_CEffectParametersTest, ConfirmingTheBypassMarksItsPacket)
@@ -390,11 +393,32 @@ TEST_F (AAX_CEffectParametersTest, SettingAChunkAsksTheHostForEachValue)
     EXPECT_EQ (normalized ("Trim"), 0.5);
     EXPECT_EQ (normalized ("MasterBypassID"), 0.0);
 
-    // A record that is no chunk of ours sets nothing.
+    // A record that is no chunk of ours is refused and sets nothing.
     ZuAaxHostChunk junk (std::vector<unsigned char> { 9, 9, 9, 9, 'd', '_' });
     host().log().clear();
-    EXPECT_EQ (p.SetChunk (elck, junk.record()), AAX_SUCCESS);
-    EXPECT_EQ (p.SetChunk (elck, nullptr), AAX_SUCCESS);
+    EXPECT_EQ (p.SetChunk (elck, junk.record()), AAX_ERROR_MALFORMED_CHUNK);
+    EXPECT_EQ (p.SetChunk (elck, nullptr), AAX_ERROR_NULL_ARGUMENT);
+    EXPECT_TRUE (automationCalls().empty());
+
+    // One value no parameter can hold, or no entry of ours at all: nothing is
+    // set, not even the good values beside it.
+    const auto chunkOf = [] (std::vector<std::pair<const char*, double>> entries) {
+        AAX_CChunkDataParser writer;
+        for (const auto& [name, value] : entries)
+            writer.AddDouble (name, value);
+        ZuAaxHostChunk written ((size_t) writer.GetChunkDataSize());
+        writer.GetChunkData (written.record());
+        return written;
+    };
+    for (auto entries : { std::vector<std::pair<const char*, double>> { { "Gain", 0.9 }, { "Trim", std::numeric_limits<double>::quiet_NaN() } },
+                          { { "Gain", 0.9 }, { "Trim", 1e300 } },
+                          { { "Volume", 0.9 } } })
+    {
+        auto refused = chunkOf (entries);
+        EXPECT_EQ (p.SetChunk (elck, refused.record()), AAX_ERROR_MALFORMED_CHUNK) << entries.back().first;
+        refused.setSizeField (-1);
+        EXPECT_EQ (p.SetChunk (elck, refused.record()), AAX_ERROR_INCORRECT_CHUNK_SIZE);
+    }
     EXPECT_TRUE (automationCalls().empty());
 }
 

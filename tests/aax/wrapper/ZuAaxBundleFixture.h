@@ -3,9 +3,13 @@
 #include "../ZuAaxTest.h"
 
 #include "ZuAaxBundle.h"
+#include "ZuAaxHostComponentDescriptor.h"
 #include "ZuAaxHostEffectDescriptor.h"
 
+#include <algorithm>
 #include <memory>
+#include <thread>
+#include <vector>
 
 /** One bundle of the build and what the tests expect of it. */
 struct ZuAaxBundleCase
@@ -24,6 +28,11 @@ struct ZuAaxBundleCase
 class ZuAaxBundleFixture : public ZuAaxTest,
                            public ::testing::WithParamInterface<ZuAaxBundleCase>
 {
+public:
+    static constexpr int blockSize = 1024;
+    static constexpr uint32_t juceChunk = 0x6A756365; // 'juce'
+    static constexpr uint32_t controlsChunk = 0x656C636B; // 'elck'
+
 protected:
     void SetUp() override
     {
@@ -69,6 +78,74 @@ protected:
         return effect != nullptr && effect->procedure (kind) != nullptr ? reinterpret_cast<IACFUnknown* (*) ()> (effect->procedure (kind))() : nullptr;
     }
 
+    /** Registers the bundle with host() the first time, then makes one
+        instance and initialises it on initialiseOn (host() when null) as a
+        host does (48 kHz stereo unless the controller says otherwise). */
+    AAX_IACFEffectParameters_V4* makeInstance (ZuAaxStandInHost* initialiseOn = nullptr)
+    {
+        if (! m_registered)
+        {
+            EXPECT_EQ (registerWith (host()), AAX_SUCCESS);
+            m_registered = true;
+        }
+        auto* instance = query<AAX_IACFEffectParameters_V4> (create (0), zu::aax::uid::effectParametersV4);
+        if (instance != nullptr)
+        {
+            EXPECT_EQ (instance->Initialize ((initialiseOn != nullptr ? *initialiseOn : host()).unknown()), AAX_SUCCESS);
+        }
+        return instance;
+    }
+
+    void release (AAX_IACFEffectParameters_V4* instance)
+    {
+        EXPECT_EQ (instance->Uninitialize(), AAX_SUCCESS);
+        EXPECT_EQ (instance->Release(), 0u);
+    }
+
+    /** The process procedure of the first component the host was given. */
+    using ProcessProc = void (*) (void* const*, void* const*);
+    ProcessProc processProcedure()
+    {
+        auto* component = host().componentFactory()->made<ZuAaxHostComponentDescriptor> ("componentDescriptor#1");
+        return component != nullptr ? reinterpret_cast<ProcessProc> (component->processProcedure()) : nullptr;
+    }
+
+    /** Runs numBlocks blocks of stereo through instance on a thread of its
+        own, an impulse at sample 0 of the first; @returns output channel 0. */
+    std::vector<float> renderImpulse (AAX_IACFEffectParameters_V4* instance, int32_t bypass, int numBlocks)
+    {
+        void* instanceRecord = nullptr;
+        int32_t prepared = 0;
+        EXPECT_EQ (instance->ResetFieldData (4, &instanceRecord, sizeof (instanceRecord)), AAX_SUCCESS);
+        EXPECT_EQ (instance->ResetFieldData (5, &prepared, sizeof (prepared)), AAX_SUCCESS);
+        EXPECT_EQ (prepared, 1);
+
+        auto process = processProcedure();
+        std::vector<float> rendered;
+        if (process == nullptr)
+            return rendered;
+
+        std::thread audio ([&] {
+            std::vector<float> inL (blockSize), inR (blockSize), outL (blockSize), outR (blockSize);
+            float* inputs[] { inL.data(), inR.data() };
+            float* outputs[] { outL.data(), outR.data() };
+            int32_t length = blockSize;
+            void* context[8] { inputs, outputs, &length, &bypass, &instanceRecord, &prepared, nullptr, nullptr };
+            void* contexts[] { context };
+            for (int block = 0; block < numBlocks; ++block)
+            {
+                std::fill (inL.begin(), inL.end(), 0.0f);
+                std::fill (inR.begin(), inR.end(), 0.0f);
+                if (block == 0)
+                    inL[0] = inR[0] = 1.0f;
+                process (contexts, contexts + 1);
+                rendered.insert (rendered.end(), outL.begin(), outL.end());
+            }
+        });
+        audio.join();
+        return rendered;
+    }
+
     /** The interface iid of unknown with one reference, or null. */
     template <class Interface>
     static Interface* query (IACFUnknown* unknown, const zu::aax::Uid& iid)
@@ -78,6 +155,9 @@ protected:
     }
 
     std::unique_ptr<ZuAaxBundle> m_bundle;
+
+private:
+    bool m_registered = false;
 };
 
 /** Both bundles, for INSTANTIATE_TEST_SUITE_P. */

@@ -18,10 +18,7 @@ using Lines = std::vector<std::string>;
 
 namespace
 {
-constexpr uint32_t juceChunk = 0x6A756365; // 'juce'
-constexpr uint32_t controlsChunk = 0x656C636B; // 'elck'
 constexpr int latency = 4096;
-constexpr int blockSize = 1024;
 
 /** A chunk record as the host hands it over: header, then size bytes. */
 std::vector<unsigned char> chunkBuffer (uint32_t size)
@@ -52,70 +49,6 @@ public:
 
 class ZuAaxBundleTest : public ZuAaxBundleFixture
 {
-protected:
-    /** Starts and registers the bundle with host(), then makes and
-        initialises one instance as the host does (48 kHz stereo unless the
-        controller says otherwise). */
-    AAX_IACFEffectParameters_V4* makeInstance()
-    {
-        EXPECT_EQ (registerWith (host()), AAX_SUCCESS);
-        auto* instance = query<AAX_IACFEffectParameters_V4> (create (0), zu::aax::uid::effectParametersV4);
-        if (instance != nullptr)
-        {
-            EXPECT_EQ (instance->Initialize (host().unknown()), AAX_SUCCESS);
-        }
-        return instance;
-    }
-
-    /** The process procedure of the first component the host was given. */
-    using ProcessProc = void (*) (void* const*, void* const*);
-    ProcessProc processProcedure()
-    {
-        auto* component = host().componentFactory()->made<ZuAaxHostComponentDescriptor> ("componentDescriptor#1");
-        return component != nullptr ? reinterpret_cast<ProcessProc> (component->processProcedure()) : nullptr;
-    }
-
-    /** Runs numBlocks blocks of stereo through instance on a thread of its
-        own, an impulse at sample 0 of the first; @returns output channel 0. */
-    std::vector<float> renderImpulse (AAX_IACFEffectParameters_V4* instance, int32_t bypass, int numBlocks)
-    {
-        void* instanceRecord = nullptr;
-        int32_t prepared = 0;
-        EXPECT_EQ (instance->ResetFieldData (4, &instanceRecord, sizeof (instanceRecord)), AAX_SUCCESS);
-        EXPECT_EQ (instance->ResetFieldData (5, &prepared, sizeof (prepared)), AAX_SUCCESS);
-        EXPECT_EQ (prepared, 1);
-
-        auto process = processProcedure();
-        std::vector<float> rendered;
-        if (process == nullptr)
-            return rendered;
-
-        std::thread audio ([&] {
-            std::vector<float> inL (blockSize), inR (blockSize), outL (blockSize), outR (blockSize);
-            float* inputs[] { inL.data(), inR.data() };
-            float* outputs[] { outL.data(), outR.data() };
-            int32_t length = blockSize;
-            void* context[8] { inputs, outputs, &length, &bypass, &instanceRecord, &prepared, nullptr, nullptr };
-            void* contexts[] { context };
-            for (int block = 0; block < numBlocks; ++block)
-            {
-                std::fill (inL.begin(), inL.end(), 0.0f);
-                std::fill (inR.begin(), inR.end(), 0.0f);
-                if (block == 0)
-                    inL[0] = inR[0] = 1.0f;
-                process (contexts, contexts + 1);
-                rendered.insert (rendered.end(), outL.begin(), outL.end());
-            }
-        });
-        audio.join();
-        return rendered;
-    }
-
-    void release (AAX_IACFEffectParameters_V4* instance)
-    {
-        EXPECT_EQ (instance->Uninitialize(), AAX_SUCCESS);
-        EXPECT_EQ (instance->Release(), 0u);
-    }
 };
 
 /** Where the nonzero samples are, and their values. */

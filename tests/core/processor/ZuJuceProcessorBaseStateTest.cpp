@@ -343,7 +343,7 @@ TEST_F (ZuJuceProcessorBaseStateTest, MalformedStatesAreRefusedAndChangeNothing)
         p->setSpecificDataCalls = 0;
         p->readExtraCalls = 0;
 
-        p->setStateInformation (c.blob.data(), (int) c.blob.size());
+        EXPECT_FALSE (p->loadStateInformation (c.blob.data(), (int) c.blob.size()));
 
         ASSERT_EQ (log.count ("ERROR: "), 1) << log.lines.joinIntoString ("\n");
         EXPECT_TRUE (log.lines[0].contains (c.reason)) << log.lines[0];
@@ -357,7 +357,7 @@ TEST_F (ZuJuceProcessorBaseStateTest, MalformedStatesAreRefusedAndChangeNothing)
 
     // The good blob itself goes through.
     log.lines.clear();
-    p->setStateInformation (good.data(), (int) good.size());
+    EXPECT_TRUE (p->loadStateInformation (good.data(), (int) good.size()));
     EXPECT_EQ (log.count ("ERROR: "), 0);
     EXPECT_EQ (p->getParameterRecord (gainId).value, 0.25f);
     EXPECT_EQ (asString (p->receivedData), "data");

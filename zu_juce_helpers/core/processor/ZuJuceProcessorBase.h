@@ -137,6 +137,10 @@ public:
 
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    /** setStateInformation that tells whether the state was taken. A state
+        that is damaged, cut short or not ours is refused whole: nothing
+        changes and the answer is false. */
+    bool loadStateInformation (const void* data, int sizeInBytes);
 
     void numChannelsChanged() override {}
     void numBusesChanged() override {}

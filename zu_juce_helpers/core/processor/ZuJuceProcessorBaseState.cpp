@@ -291,6 +291,11 @@ void ZuJuceProcessorBase::getStateInformation (juce::MemoryBlock& destData)
 
 void ZuJuceProcessorBase::setStateInformation (const void* data, int sizeInBytes)
 {
+    loadStateInformation (data, sizeInBytes);
+}
+
+bool ZuJuceProcessorBase::loadStateInformation (const void* data, int sizeInBytes)
+{
     const juce::ScopedLock sl (m_stateLock);
 
     // Everything is checked before anything is applied: a state the host
@@ -300,17 +305,18 @@ void ZuJuceProcessorBase::setStateInformation (const void* data, int sizeInBytes
     if (! locateStateText (data, sizeInBytes, textLength, problem))
     {
         logError ("ZuJuceProcessorBase::setStateInformation: " + problem + "; the state is ignored");
-        return;
+        return false;
     }
 
     const int productDataStart = stateFrameBytes + (int) textLength;
     if (! readStateXml (data, productDataStart))
-        return;
+        return false;
 
     if (productDataStart < sizeInBytes)
         setSpecificData (static_cast<const char*> (data) + productDataStart, sizeInBytes - productDataStart);
 
     checkParamMapVersionCompatibility();
+    return true;
 }
 
 void ZuJuceProcessorBase::setExtraState (const void* data, int sizeInBytes)
