@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
+
 using namespace juce::gl;
 using namespace zu::test;
 
@@ -242,3 +245,71 @@ TEST_F (ScreenshotTest, ClosingTheContextEmptiesTheRegistry)
     EXPECT_EQ (picture.texture.getTextureName(), 0u);
     EXPECT_EQ (harness->getRoot().getFont (ZuOglComponent::fontText14)->getTexture().getTextureName(), 0u);
 }
+
+// Hiding and showing a window as hosts do; the first frame back is captured.
+struct HideCase
+{
+    const char* name;
+    const char* fileName;
+    std::function<void (juce::Component& window, bool show)> setShown;
+    bool renderCallbacksGoOn; // JUCE keeps calling the renderer while hidden
+};
+
+std::ostream& operator<< (std::ostream& out, const HideCase& c) { return out << c.name; }
+
+class ScreenshotHideTest : public ScreenshotTest,
+                           public ::testing::WithParamInterface<HideCase>
+{
+};
+
+TEST_P (ScreenshotHideTest, NothingIsDrawnWhileHiddenAndTheFirstFrameBackShowsThePresent)
+{
+    const auto& hide = GetParam();
+    auto& child = make<LoggingChild> (juce::String ("timed"), log);
+    harness->addChild (child, { 0, 0, 10, 10 });
+    ASSERT_TRUE (harness->startRendering());
+    ASSERT_TRUE (harness->waitForFrames (2));
+
+    auto& root = harness->getRoot();
+    auto& window = harness->getEditor();
+    hide.setShown (window, false);
+    ASSERT_TRUE (ZuOglHarness::pumpUntil ([&] { return ! root.getFramePacer().isOnScreen(); }));
+
+    const auto offScreen = root.getNumFramesOffScreen();
+    if (hide.renderCallbacksGoOn)
+    {
+        // Two callbacks off screen: a frame under way when the window went is done.
+        ASSERT_TRUE (ZuOglHarness::pumpUntil ([&] { return root.getNumFramesOffScreen() >= offScreen + 2; }));
+    }
+    const auto drawn = root.getNumFramesDrawn();
+    {
+        // What changes while nobody looks: a colour, and five seconds of the clock.
+        const juce::ScopedLock lock (root.getRenderLock());
+        backdrop.colour = 0xFF20A040;
+        child.elapsed.clear();
+    }
+    harness->getClock().advanceMilliseconds (5000.0);
+    if (hide.renderCallbacksGoOn)
+    {
+        ASSERT_TRUE (ZuOglHarness::pumpUntil ([&] { return root.getNumFramesOffScreen() >= offScreen + 8; }));
+    }
+    EXPECT_EQ (root.getNumFramesDrawn(), drawn) << "nothing drawn while hidden";
+
+    hide.setShown (window, true);
+    const auto shot = harness->capture (juce::String ("shown-again-") + hide.fileName);
+    ASSERT_TRUE (shot.isValid());
+    EXPECT_EQ (shot.getPixelAt (120, 80).getARGB(), 0xFF20A040u) << "the present colour";
+    const juce::ScopedLock lock (root.getRenderLock());
+    ASSERT_FALSE (child.elapsed.empty());
+    EXPECT_EQ (child.elapsed.front(), 5000u) << "the first frame back covers all the time hidden";
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Hosts,
+    ScreenshotHideTest,
+    ::testing::Values (
+        // The host unmaps its window and keeps the editor: JUCE sees nothing.
+        HideCase { "Unmapped", "unmapped", [] (juce::Component& w, bool show) { w.getPeer()->setVisible (show); }, true },
+        // The editor itself hidden: JUCE detaches the context, and attaches a new one on show.
+        HideCase { "EditorHidden", "editor-hidden", [] (juce::Component& w, bool show) { w.setVisible (show); }, false }),
+    [] (const ::testing::TestParamInfo<HideCase>& p) { return std::string (p.param.name); });

@@ -399,7 +399,7 @@ TEST_F (VornEditorTest, OpensAndClosesTwentyTimesWhileAudioFeedsTheMeters)
         for (int frame = 0; frame < 3; ++frame)
         {
             processor->processBlock (block, noMidi());
-            root.renderOpenGL();
+            root.renderFrame();
             dynamic_cast<VornEditor&> (*opened).timerCallback();
         }
         gl.clear();
@@ -425,7 +425,7 @@ TEST_F (VornEditorTest, FramesOnTheirOwnThreadBesideTicksLinksAndRenames)
         ZuOglFunctions::ScopedBinding threadBinding (threadGl);
         while (! stop)
         {
-            root.renderOpenGL();
+            root.renderFrame();
             ++frames;
         }
     });
