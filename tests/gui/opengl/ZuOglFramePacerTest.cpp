@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P (RefreshRates,
                                              RefreshCase { 5000.0, 60.0 }, // no display refreshes so fast
                                              RefreshCase { std::numeric_limits<double>::quiet_NaN(), 60.0 }));
 
-TEST (ZuOglFramePacerTest, OffScreenNothingIsDrawnAndTheLoopWaitsAPeriodAtATime)
+TEST (ZuOglFramePacerTest, OffScreenNothingIsDrawnAndTheLoopWaitsWithoutSpinning)
 {
     PacedRig paced;
     paced.runFor (100.0);
@@ -134,10 +134,31 @@ TEST (ZuOglFramePacerTest, OffScreenNothingIsDrawnAndTheLoopWaitsAPeriodAtATime)
 
     EXPECT_EQ (paced.rig.root().getNumFramesDrawn(), drawn);
     EXPECT_EQ (paced.rig.gl.size(), 0u) << "not one GL call";
-    // Not a spin: about one callback per refresh period, each one a period's wait.
-    EXPECT_NEAR ((double) paced.rig.root().getNumFramesOffScreen(), 60.0, 1.0);
+    // Nothing of the library on screen: a long wait per callback, not a spin.
+    EXPECT_NEAR ((double) paced.rig.root().getNumFramesOffScreen(), 1000.0 / ZuOglFramePacer::offScreenWaitMs, 1.0);
     for (auto waitMs : paced.waits)
+        EXPECT_DOUBLE_EQ (waitMs, ZuOglFramePacer::offScreenWaitMs);
+}
+
+TEST (ZuOglFramePacerTest, OffScreenBesideARootOnScreenTheWaitIsOneFramePeriod)
+{
+    // Both roots' callbacks take turns on one render thread: the hidden one's
+    // wait must not cost its neighbour frames.
+    PacedRig hidden;
+    ZuOglRecordingRig shown;
+    hidden.rig.root().getFramePacer().setOnScreen (false);
+    ASSERT_TRUE (shown.root().getFramePacer().isOnScreen());
+
+    hidden.runFor (200.0);
+    ASSERT_FALSE (hidden.waits.empty());
+    for (auto waitMs : hidden.waits)
         EXPECT_DOUBLE_EQ (waitMs, 1000.0 / 60.0);
+
+    shown.root().getFramePacer().setOnScreen (false);
+    hidden.waits.clear();
+    hidden.runFor (200.0);
+    ASSERT_FALSE (hidden.waits.empty());
+    EXPECT_DOUBLE_EQ (hidden.waits.back(), ZuOglFramePacer::offScreenWaitMs) << "neither on screen";
 }
 
 TEST (ZuOglFramePacerTest, BackOnScreenTheFirstFrameIsDrawnAtOnceAndShowsThePresent)

@@ -1,19 +1,44 @@
 #include "gui/opengl/ZuOglFramePacer.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
+#include <utility>
 
 namespace
 {
 // Outside this range a reported rate is a fault of the report, not a display.
 constexpr double lowestRefreshRateHz = 23.0;
 constexpr double highestRefreshRateHz = 500.0;
+
+/** What the pacers of this library share, as they share its render thread. */
+struct LibraryPacing
+{
+    std::mutex lock;
+    std::condition_variable woken;
+    juce::uint64 comingOnScreen = 0; // counts pacers coming on screen; under lock
+    std::atomic<int> numOnScreen { 0 };
+};
+
+LibraryPacing& libraryPacing()
+{
+    static LibraryPacing pacing;
+    return pacing;
+}
 } // namespace
 
 ZuOglFramePacer::ZuOglFramePacer (const ZuClock& clock)
     : m_clock (clock),
       m_nextDueMs (std::numeric_limits<double>::lowest())
 {
+    libraryPacing().numOnScreen.fetch_add (1, std::memory_order_acq_rel);
+}
+
+ZuOglFramePacer::~ZuOglFramePacer()
+{
+    if (isOnScreen())
+        libraryPacing().numOnScreen.fetch_sub (1, std::memory_order_acq_rel);
 }
 
 //==============================================================================
@@ -31,7 +56,8 @@ bool ZuOglFramePacer::waitForFrame()
     }
     else
     {
-        waitFor (periodMs);
+        const bool neighbourOnScreen = libraryPacing().numOnScreen.load (std::memory_order_acquire) > 0;
+        waitFor (neighbourOnScreen ? periodMs : offScreenWaitMs);
     }
 
     if (! isOnScreen())
@@ -48,7 +74,8 @@ void ZuOglFramePacer::retrySoon() noexcept
 
 void ZuOglFramePacer::waitFor (double milliseconds)
 {
-    std::unique_lock<std::mutex> lock (m_wakeMutex);
+    auto& pacing = libraryPacing();
+    std::unique_lock<std::mutex> lock (pacing.lock);
 
     if (m_waitFunction)
     {
@@ -61,17 +88,29 @@ void ZuOglFramePacer::waitFor (double milliseconds)
         return;
     }
 
-    m_wakeCondition.wait_for (lock, std::chrono::duration<double, std::milli> (milliseconds), [this] { return m_wakePending; });
+    const auto comingOnScreen = pacing.comingOnScreen;
+    pacing.woken.wait_for (lock, std::chrono::duration<double, std::milli> (milliseconds), [&] { return m_wakePending || pacing.comingOnScreen != comingOnScreen; });
     m_wakePending = false;
 }
 
 //==============================================================================
 void ZuOglFramePacer::setOnScreen (bool onScreen)
 {
-    if (onScreen && ! m_onScreen.exchange (true, std::memory_order_acq_rel))
-        wake();
-    else if (! onScreen)
-        m_onScreen.store (false, std::memory_order_release);
+    if (m_onScreen.exchange (onScreen, std::memory_order_acq_rel) == onScreen)
+        return;
+
+    auto& pacing = libraryPacing();
+    pacing.numOnScreen.fetch_add (onScreen ? 1 : -1, std::memory_order_acq_rel);
+    if (! onScreen)
+        return;
+
+    // Whoever the render thread waits for now, this surface's frame is due.
+    {
+        const std::lock_guard<std::mutex> lock (pacing.lock);
+        m_wakePending = true;
+        ++pacing.comingOnScreen;
+    }
+    pacing.woken.notify_all();
 }
 
 void ZuOglFramePacer::setRefreshRate (double hz) noexcept
@@ -83,15 +122,16 @@ void ZuOglFramePacer::setRefreshRate (double hz) noexcept
 
 void ZuOglFramePacer::wake()
 {
+    auto& pacing = libraryPacing();
     {
-        const std::lock_guard<std::mutex> lock (m_wakeMutex);
+        const std::lock_guard<std::mutex> lock (pacing.lock);
         m_wakePending = true;
     }
-    m_wakeCondition.notify_all();
+    pacing.woken.notify_all();
 }
 
 void ZuOglFramePacer::setWaitFunction (std::function<void (double)> waitFunction)
 {
-    const std::lock_guard<std::mutex> lock (m_wakeMutex);
+    const std::lock_guard<std::mutex> lock (libraryPacing().lock);
     m_waitFunction = std::move (waitFunction);
 }

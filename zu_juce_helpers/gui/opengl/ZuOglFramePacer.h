@@ -3,9 +3,7 @@
 #include "core/system/ZuClock.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 
 /**
     Paces a render loop that nothing else paces: at most one frame per
@@ -17,9 +15,15 @@
     a thousand frames a second, hidden or not. The GL root's render callback
     therefore asks waitForFrame() first. It waits until the next frame is due
     (one refresh period after the last one began, measured on the clock) and
-    answers whether to draw. Off screen it waits a period at a time and
-    answers no, so the loop neither spins nor draws; when the surface comes
-    back on screen the wait is cut short and the frame is drawn at once.
+    answers whether to draw. Off screen it waits and answers no, so the loop
+    neither spins nor draws; when the surface comes back on screen the wait
+    is cut short and the frame is drawn at once.
+
+    One render thread serves every editor of a plug-in library (of a copy of
+    JUCE), one callback after the other: an off-screen wait must not hold
+    back the frames of a neighbour on screen. So it lasts one frame period
+    while any pacer of this library is on screen, and offScreenWaitMs while
+    none is; any pacer coming on screen ends every wait in progress.
 
     The wait is a timed wait on a condition that only setOnScreen and wake
     signal: the render thread never waits for another thread's work, and the
@@ -44,8 +48,12 @@ public:
     /** After a frame skipped for a held lock: the next try, in milliseconds. */
     static constexpr double retryDelayMs = 1.0;
 
+    /** An off-screen wait while no pacer of the library is on screen. */
+    static constexpr double offScreenWaitMs = 100.0;
+
     /** @param clock what "due" is measured on; must outlive the pacer. */
     explicit ZuOglFramePacer (const ZuClock& clock);
+    ~ZuOglFramePacer();
 
     //==============================================================================
     /** Waits until a frame is due, or less when setOnScreen (true) or wake
@@ -60,8 +68,8 @@ public:
 
     //==============================================================================
     /** What the message thread knows of the surface: on screen (shown, not
-        minimised, its window viewable) or not. Coming on screen cuts a wait
-        in progress short. */
+        minimised, its window viewable) or not. Coming on screen cuts every
+        wait in progress short. A pacer starts on screen. */
     void setOnScreen (bool onScreen);
     bool isOnScreen() const noexcept { return m_onScreen.load (std::memory_order_acquire); }
 
@@ -88,9 +96,9 @@ private:
     std::atomic<double> m_periodMs { 1000.0 / defaultRefreshRateHz };
     double m_nextDueMs; // render thread only
 
-    std::mutex m_wakeMutex;
-    std::condition_variable m_wakeCondition;
-    bool m_wakePending = false; // under m_wakeMutex
+    // Under the library's wake lock (in the .cpp), with the condition and the
+    // count of pacers on screen that all pacers of the library share.
+    bool m_wakePending = false;
     std::function<void (double)> m_waitFunction;
 
     JUCE_DECLARE_NON_COPYABLE (ZuOglFramePacer)
