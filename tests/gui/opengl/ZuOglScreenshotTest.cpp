@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
 
 using namespace juce::gl;
 using namespace zu::test;
@@ -19,6 +18,8 @@ namespace
 constexpr juce::uint32 backdropColour = 0xFF102040;
 
 bool isBackdrop (juce::Colour c) { return c.getARGB() == backdropColour; }
+
+struct HideCase;
 
 class ScreenshotTest : public ::testing::Test
 {
@@ -32,6 +33,10 @@ protected:
 
     // The window goes (and with it the context) before any component it draws.
     void TearDown() override { harness.reset(); }
+
+    /** Hides the window one way, changes what it shows, shows it again and
+        checks the first frame back. */
+    void hideThenShowAgain (const HideCase& hide);
 
     /** A component that lives until the window has gone. */
     template <typename Type, typename... Args>
@@ -246,25 +251,19 @@ TEST_F (ScreenshotTest, ClosingTheContextEmptiesTheRegistry)
     EXPECT_EQ (harness->getRoot().getFont (ZuOglComponent::fontText14)->getTexture().getTextureName(), 0u);
 }
 
+namespace
+{
 // Hiding and showing a window as hosts do; the first frame back is captured.
 struct HideCase
 {
-    const char* name;
     const char* fileName;
     std::function<void (juce::Component& window, bool show)> setShown;
     bool renderCallbacksGoOn; // JUCE keeps calling the renderer while hidden
 };
+} // namespace
 
-std::ostream& operator<< (std::ostream& out, const HideCase& c) { return out << c.name; }
-
-class ScreenshotHideTest : public ScreenshotTest,
-                           public ::testing::WithParamInterface<HideCase>
+void ScreenshotTest::hideThenShowAgain (const HideCase& hide)
 {
-};
-
-TEST_P (ScreenshotHideTest, NothingIsDrawnWhileHiddenAndTheFirstFrameBackShowsThePresent)
-{
-    const auto& hide = GetParam();
     auto& child = make<LoggingChild> (juce::String ("timed"), log);
     harness->addChild (child, { 0, 0, 10, 10 });
     ASSERT_TRUE (harness->startRendering());
@@ -304,12 +303,14 @@ TEST_P (ScreenshotHideTest, NothingIsDrawnWhileHiddenAndTheFirstFrameBackShowsTh
     EXPECT_EQ (child.elapsed.front(), 5000u) << "the first frame back covers all the time hidden";
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Hosts,
-    ScreenshotHideTest,
-    ::testing::Values (
-        // The host unmaps its window and keeps the editor: JUCE sees nothing.
-        HideCase { "Unmapped", "unmapped", [] (juce::Component& w, bool show) { w.getPeer()->setVisible (show); }, true },
-        // The editor itself hidden: JUCE detaches the context, and attaches a new one on show.
-        HideCase { "EditorHidden", "editor-hidden", [] (juce::Component& w, bool show) { w.setVisible (show); }, false }),
-    [] (const ::testing::TestParamInfo<HideCase>& p) { return std::string (p.param.name); });
+TEST_F (ScreenshotTest, AWindowItsHostUnmapsDrawsNothingAndItsFirstFrameBackShowsThePresent)
+{
+    // The host unmaps its window and keeps the editor: JUCE sees nothing.
+    hideThenShowAgain ({ "unmapped", [] (juce::Component& w, bool show) { w.getPeer()->setVisible (show); }, true });
+}
+
+TEST_F (ScreenshotTest, AHiddenEditorsFirstFrameBackShowsThePresent)
+{
+    // The editor itself hidden: JUCE detaches the context, and attaches a new one on show.
+    hideThenShowAgain ({ "editor-hidden", [] (juce::Component& w, bool show) { w.setVisible (show); }, false });
+}
