@@ -186,7 +186,7 @@ void editorFrame (benchmark::State& state)
         state.PauseTiming();
         linked.process();
         state.ResumeTiming();
-        root.renderOpenGL();
+        root.renderFrame();
     }
     editor.reset();
 }

@@ -154,7 +154,7 @@ void PivloEditorFrame (benchmark::State& state)
         state.PauseTiming();
         processor->processBlock (block, midi);
         state.ResumeTiming();
-        root.renderOpenGL();
+        root.renderFrame();
     }
     editor.reset();
 }

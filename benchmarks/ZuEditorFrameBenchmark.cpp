@@ -123,7 +123,7 @@ void BM_EditorFrameOnLlvmpipe (benchmark::State& state)
                 renderer = reinterpret_cast<const char*> (name);
             for (auto _ : state)
             {
-                root.renderOpenGL();
+                root.renderFrame();
                 gl.glFinish();
             }
         });

@@ -70,7 +70,7 @@ void BM_FrameOnLlvmpipe (benchmark::State& state)
             auto& gl = ZuOglFunctions::current();
             for (auto _ : state)
             {
-                root.renderOpenGL();
+                root.renderFrame();
                 gl.glFinish();
             }
         });

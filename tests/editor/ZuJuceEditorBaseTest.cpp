@@ -33,7 +33,7 @@ TEST (ZuJuceEditorBaseTest, TheRootIsAVisibleChildThatFillsTheEditorAndHasItsFon
     EXPECT_EQ (&root.getClock(), &rig.clock) << "the processor's clock";
 
     // Wherever the editor sits, the root covers exactly the editor.
-    root.renderOpenGL();
+    root.renderFrame();
     rig.editor->setBounds (30, 40, 100, 50);
     EXPECT_EQ (root.getBounds(), juce::Rectangle<int> (0, 0, 100, 50));
     EXPECT_TRUE (root.isViewportRefreshPending());

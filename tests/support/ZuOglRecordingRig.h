@@ -35,8 +35,10 @@ struct ZuOglRecordingRig
     /** Adds a visible child to the root at these bounds and gives it the editor. */
     void add (ZuOglChildComponent& child, juce::Rectangle<int> bounds);
 
-    /** One frame (renderOpenGL) on this thread. */
-    void frame() { root().renderOpenGL(); }
+    /** One frame on this thread, as drawn once due (renderFrame: no pacing;
+        root().renderOpenGL() paces, and waits in real time unless the
+        pacer is given a wait function). */
+    void frame() { root().renderFrame(); }
 
     /** Frames on this thread, the clock moved on by stepMs before each and
         the recorded calls dropped after each (steady-frame measurements). */

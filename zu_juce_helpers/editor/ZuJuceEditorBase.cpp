@@ -299,6 +299,10 @@ void ZuJuceEditorBase::paint (juce::Graphics& g)
 {
     g.setOpacity (1.0f);
     g.fillAll (juce::Colour (0xff808080));
+
+    // A window shown again (by its host, or from the task bar) is exposed and
+    // painted: its first frame is drawn now, not at the root's next poll.
+    m_glRoot.updateScreenState();
 }
 
 void ZuJuceEditorBase::resized()

@@ -348,7 +348,7 @@ TEST (ZuJuceMenuTest, TheEditorMayGoWithASubPageOpen)
     auto rig = std::make_unique<ZuMenuRig>();
     rig->menu().setOpen (true);
     ASSERT_TRUE (rig->clickRow ("Credits and Options"));
-    rig->editor->getGlRoot().renderOpenGL();
+    rig->editor->getGlRoot().renderFrame();
     rig.reset();
     EXPECT_EQ (FunctionPage::liveCount(), 0);
 }
@@ -363,7 +363,7 @@ TEST (ZuJuceMenuTest, PagesChangeWhileFramesRun)
         gl.setCurrentContext (&rig.editor->getGlRoot().getContext());
         ZuOglFunctions::ScopedBinding binding (gl);
         while (! stop)
-            rig.editor->getGlRoot().renderOpenGL();
+            rig.editor->getGlRoot().renderFrame();
     });
     for (int i = 0; i < 20; ++i)
     {

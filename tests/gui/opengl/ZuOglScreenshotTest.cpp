@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace juce::gl;
 using namespace zu::test;
 
@@ -16,6 +18,8 @@ namespace
 constexpr juce::uint32 backdropColour = 0xFF102040;
 
 bool isBackdrop (juce::Colour c) { return c.getARGB() == backdropColour; }
+
+struct HideCase;
 
 class ScreenshotTest : public ::testing::Test
 {
@@ -29,6 +33,10 @@ protected:
 
     // The window goes (and with it the context) before any component it draws.
     void TearDown() override { harness.reset(); }
+
+    /** Hides the window one way, changes what it shows, shows it again and
+        checks the first frame back. */
+    void hideThenShowAgain (const HideCase& hide);
 
     /** A component that lives until the window has gone. */
     template <typename Type, typename... Args>
@@ -241,4 +249,68 @@ TEST_F (ScreenshotTest, ClosingTheContextEmptiesTheRegistry)
     EXPECT_EQ (harness->getRoot().getNumRegisteredTextures(), 0);
     EXPECT_EQ (picture.texture.getTextureName(), 0u);
     EXPECT_EQ (harness->getRoot().getFont (ZuOglComponent::fontText14)->getTexture().getTextureName(), 0u);
+}
+
+namespace
+{
+// Hiding and showing a window as hosts do; the first frame back is captured.
+struct HideCase
+{
+    const char* fileName;
+    std::function<void (juce::Component& window, bool show)> setShown;
+    bool renderCallbacksGoOn; // JUCE keeps calling the renderer while hidden
+};
+} // namespace
+
+void ScreenshotTest::hideThenShowAgain (const HideCase& hide)
+{
+    auto& child = make<LoggingChild> (juce::String ("timed"), log);
+    harness->addChild (child, { 0, 0, 10, 10 });
+    ASSERT_TRUE (harness->startRendering());
+    ASSERT_TRUE (harness->waitForFrames (2));
+
+    auto& root = harness->getRoot();
+    auto& window = harness->getEditor();
+    hide.setShown (window, false);
+    ASSERT_TRUE (ZuOglHarness::pumpUntil ([&] { return ! root.getFramePacer().isOnScreen(); }));
+
+    const auto offScreen = root.getNumFramesOffScreen();
+    if (hide.renderCallbacksGoOn)
+    {
+        // Two callbacks off screen: a frame under way when the window went is done.
+        ASSERT_TRUE (ZuOglHarness::pumpUntil ([&] { return root.getNumFramesOffScreen() >= offScreen + 2; }));
+    }
+    const auto drawn = root.getNumFramesDrawn();
+    {
+        // What changes while nobody looks: a colour, and five seconds of the clock.
+        const juce::ScopedLock lock (root.getRenderLock());
+        backdrop.colour = 0xFF20A040;
+        child.elapsed.clear();
+    }
+    harness->getClock().advanceMilliseconds (5000.0);
+    if (hide.renderCallbacksGoOn)
+    {
+        ASSERT_TRUE (ZuOglHarness::pumpUntil ([&] { return root.getNumFramesOffScreen() >= offScreen + 8; }));
+    }
+    EXPECT_EQ (root.getNumFramesDrawn(), drawn) << "nothing drawn while hidden";
+
+    hide.setShown (window, true);
+    const auto shot = harness->capture (juce::String ("shown-again-") + hide.fileName);
+    ASSERT_TRUE (shot.isValid());
+    EXPECT_EQ (shot.getPixelAt (120, 80).getARGB(), 0xFF20A040u) << "the present colour";
+    const juce::ScopedLock lock (root.getRenderLock());
+    ASSERT_FALSE (child.elapsed.empty());
+    EXPECT_EQ (child.elapsed.front(), 5000u) << "the first frame back covers all the time hidden";
+}
+
+TEST_F (ScreenshotTest, AWindowItsHostUnmapsDrawsNothingAndItsFirstFrameBackShowsThePresent)
+{
+    // The host unmaps its window and keeps the editor: JUCE sees nothing.
+    hideThenShowAgain ({ "unmapped", [] (juce::Component& w, bool show) { w.getPeer()->setVisible (show); }, true });
+}
+
+TEST_F (ScreenshotTest, AHiddenEditorsFirstFrameBackShowsThePresent)
+{
+    // The editor itself hidden: JUCE detaches the context, and attaches a new one on show.
+    hideThenShowAgain ({ "editor-hidden", [] (juce::Component& w, bool show) { w.setVisible (show); }, false });
 }

@@ -400,7 +400,7 @@ TEST_F (VornEditorTest, OpensAndClosesTwentyTimesWhileAudioFeedsTheMeters)
         for (int frame = 0; frame < 3; ++frame)
         {
             processor->processBlock (block, noMidi());
-            root.renderOpenGL();
+            root.renderFrame();
             dynamic_cast<VornEditor&> (*opened).timerCallback();
         }
         gl.clear();
@@ -426,7 +426,7 @@ TEST_F (VornEditorTest, FramesOnTheirOwnThreadBesideTicksLinksAndRenames)
         ZuOglFunctions::ScopedBinding threadBinding (threadGl);
         while (! stop)
         {
-            root.renderOpenGL();
+            root.renderFrame();
             ++frames;
         }
     });

@@ -39,7 +39,8 @@ constexpr size_t expectedTextures = 256;
 
 ZuOglComponent::ZuOglComponent (const ZuClock& clock)
     : m_clock (clock),
-      m_lastFrameMs (clock.getMilliseconds())
+      m_lastFrameMs (clock.getMilliseconds()),
+      m_pacer (clock)
 {
     m_textures.reserve (expectedTextures);
 
@@ -52,6 +53,7 @@ ZuOglComponent::ZuOglComponent (const ZuClock& clock)
 ZuOglComponent::~ZuOglComponent()
 {
     // Normally detached already by the editor; then there is nothing left to do.
+    m_pacer.wake();
     const juce::ScopedLock lock (m_renderLock);
     m_context.detach();
 }
@@ -65,6 +67,9 @@ bool ZuOglComponent::reservedFlag() { return true; }
 
 void ZuOglComponent::detachContext()
 {
+    // The render thread may be waiting for its next frame: detach waits for
+    // it, so cut the wait short first.
+    m_pacer.wake();
     const juce::ScopedLock lock (m_renderLock);
     m_context.detach();
 }
@@ -133,6 +138,16 @@ void ZuOglComponent::newOpenGLContextCreated()
 
 void ZuOglComponent::renderOpenGL()
 {
+    // Before the frame and its profiling: the wait is no part of the frame's
+    // time (the info overlay's GUI graph shows what a frame costs).
+    if (m_pacer.waitForFrame())
+        renderFrame();
+    else
+        m_framesOffScreen.fetch_add (1, std::memory_order_release);
+}
+
+void ZuOglComponent::renderFrame()
+{
     // 1. Nothing before the product editor enabled rendering.
     auto* editor = getEditor();
     if (! isRenderingEnabled() || editor == nullptr)
@@ -143,6 +158,7 @@ void ZuOglComponent::renderOpenGL()
     if (! lock.isLocked())
     {
         m_framesSkipped.fetch_add (1, std::memory_order_relaxed);
+        m_pacer.retrySoon();
         return;
     }
 

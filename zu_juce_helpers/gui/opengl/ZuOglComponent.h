@@ -2,7 +2,9 @@
 
 #include "core/system/ZuClock.h"
 #include "gui/opengl/ZuOglComponentUser.h"
+#include "gui/opengl/ZuOglFramePacer.h"
 #include "gui/opengl/ZuOglRenderState.h"
+#include "gui/opengl/ZuOglScreenWatcher.h"
 
 #include <array>
 #include <memory>
@@ -29,20 +31,31 @@ class ZuJuceOglFontMetrics;
     renderBeforeChildren, renderOverlay). A product editor's destructor calls
     detachContext() first of all.
 
+    Repainting is continuous, and the render loop paces itself
+    (ZuOglFramePacer): renderOpenGL waits until the next frame is due, at
+    most one per display refresh whatever the driver does with the swap
+    interval, and draws nothing while the root is off screen (its window
+    hidden or minimised: ZuOglScreenWatcher). The first frame after it comes
+    back is drawn at once; each frame's elapsed time covers all the time
+    since the last one drawn, so what moves with the clock shows the present.
+
     Threads:
     - JUCE's render thread: newOpenGLContextCreated, renderOpenGL and, through
       them, every child's renderGL and the editor's render hooks. A frame only
       tries the render lock and is skipped (counted in getNumFramesSkipped)
       while another thread holds it; the next frame's elapsed time then covers
-      the skipped ones. The render thread never waits for another thread.
+      the skipped ones. The render thread never waits for another thread:
+      its only wait is the pacer's timed one, which the message thread cuts
+      short but never prolongs.
     - openGLContextClosing: wherever JUCE closes the context (with JUCE 7 the
       message thread inside detach, with the context current), under the
       render lock.
     - Message thread: construction, destruction, setEditor, the fonts,
-      setBackgroundTexture, detachContext, and the flags below (which are
-      atomic, so any thread may set them).
+      setBackgroundTexture, detachContext, updateScreenState, and the flags
+      below (which are atomic, so any thread may set them).
     - The texture registry has its own lock; any thread.
-    - getNumFramesDrawn / getNumFramesSkipped: any thread.
+    - getNumFramesDrawn / getNumFramesSkipped / getNumFramesOffScreen: any
+      thread.
 
     @see ZuOglChildComponent, ZuOglComponentTexture, ZuJuceOglFont
 */
@@ -101,8 +114,16 @@ public:
     //==============================================================================
     // juce::OpenGLRenderer
     void newOpenGLContextCreated() override;
+
+    /** JUCE's render callback: waits for the pacer (until the next frame is
+        due; off screen, a period, drawing nothing), then renderFrame(). */
     void renderOpenGL() override;
+
     void openGLContextClosing() override;
+
+    /** One frame now, without pacing: what renderOpenGL draws once a frame is
+        due. Benchmarks and tests that draw frames on their own call it. */
+    void renderFrame();
 
     //==============================================================================
     /** Stores the editor (root := this), then deletes the nine fonts and makes
@@ -152,8 +173,19 @@ public:
 
     const ZuClock& getClock() const noexcept { return m_clock; }
 
+    /** The render loop's pacer: its on-screen state and frame period. */
+    ZuOglFramePacer& getFramePacer() noexcept { return m_pacer; }
+
+    /** Works out again whether the root is on screen (the editor calls it as
+        it paints: a window shown again is exposed, then painted, and its
+        first frame follows at once). Message thread. */
+    void updateScreenState() { m_screenWatcher.update(); }
+
     juce::uint64 getNumFramesDrawn() const noexcept { return m_framesDrawn.load (std::memory_order_acquire); }
     juce::uint64 getNumFramesSkipped() const noexcept { return m_framesSkipped.load (std::memory_order_acquire); }
+
+    /** Render callbacks that waited a period off screen and drew nothing. */
+    juce::uint64 getNumFramesOffScreen() const noexcept { return m_framesOffScreen.load (std::memory_order_acquire); }
 
     //==============================================================================
     // The texture registry: textures holding a GL name made in this context.
@@ -191,8 +223,11 @@ private:
     std::atomic<bool> m_renderingEnabled { false };
     std::atomic<juce::uint64> m_framesDrawn { 0 };
     std::atomic<juce::uint64> m_framesSkipped { 0 };
+    std::atomic<juce::uint64> m_framesOffScreen { 0 };
+    ZuOglFramePacer m_pacer;
     juce::OpenGLContext m_context;
     ZuOglRenderStateCache m_renderState;
+    ZuOglScreenWatcher m_screenWatcher { *this, m_pacer };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuOglComponent)
 };
