@@ -64,8 +64,19 @@ EditorInput::EditorInput (std::function<juce::Point<int>()> origin)
 
 EditorInput::~EditorInput()
 {
-    if (m_connection->display != nullptr)
-        XCloseDisplay (m_connection->display);
+    if (m_connection->display == nullptr)
+        return;
+
+    // The pointer leaves for the screen's far corner, where no window is
+    // opened: a window later mapped under it would be hovered.
+    if (isAvailable())
+    {
+        auto* d = m_connection->display;
+        const int screen = DefaultScreen (d);
+        XTestFakeMotionEvent (d, screen, DisplayWidth (d, screen) - 1, DisplayHeight (d, screen) - 1, CurrentTime);
+        XSync (d, False);
+    }
+    XCloseDisplay (m_connection->display);
 }
 
 bool EditorInput::isAvailable() const noexcept

@@ -39,6 +39,8 @@ class EditorInput
 public:
     /** origin: where the editor's top-left corner is on the screen now. */
     explicit EditorInput (std::function<juce::Point<int>()> origin);
+
+    /** Leaves the pointer in the screen's bottom-right corner. */
     ~EditorInput();
 
     /** Whether a display with the XTest extension is there. */
