@@ -142,8 +142,21 @@ void EditorInput::click (juce::Point<int> position)
 
 void EditorInput::doubleClick (juce::Point<int> position)
 {
-    click (position);
-    click (position);
+    if (! isAvailable())
+        return;
+
+    // JUCE counts a second press as a double click by the server's time
+    // stamps (within 400 ms), which a busy machine's deliveries between the
+    // presses could stretch: the pointer is seen first, then the four button
+    // events go out together, in order, as a user's fingers send them.
+    moveTo (position);
+    auto* d = m_connection->display;
+    for (int i = 0; i < 2; ++i)
+    {
+        XTestFakeButtonEvent (d, leftButton, True, CurrentTime);
+        XTestFakeButtonEvent (d, leftButton, False, CurrentTime);
+    }
+    deliver();
 }
 
 void EditorInput::drag (juce::Point<int> from, juce::Point<int> to, int steps)
