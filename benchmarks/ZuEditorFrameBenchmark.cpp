@@ -1,10 +1,12 @@
-// A typical editor frame: Pivlo64's twelve level meters, twenty buttons with
+// A typical editor frame: Pivlo64's twelve level meters (as the product
+// makes them), twenty buttons with
 // texts and images, a few lines of text and the editor's background picture,
 // on Mesa's llvmpipe under Xvfb to glFinish, beside the same frame into the
 // recording GL table (the toolkit's own CPU share of the frame).
 //
 //     xvfb-run -a build/bench/benchmarks/zu_editor_frame_benchmark
 
+#include "VornEditorMeter.h"
 #include "meters/ZuMeterTestSupport.h"
 #include "ZuOglHarness.h"
 #include "ZuOglRecordingRig.h"
@@ -19,6 +21,7 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 
 using namespace zu::test;
 
@@ -55,8 +58,7 @@ struct EditorScene
             observer->setChannel (i);
             observer->setFallRateDbPerSecond (ZuJuceObserverLevelMeter::noFall);
             observer->process (block);
-            meters[(size_t) i].setObserver (observer.get());
-            configureAsPivloMeter (meters[(size_t) i]);
+            meters[(size_t) i] = makeVornEditorMeter (observer.get());
         }
 
         for (int i = 0; i < numButtons; ++i)
@@ -83,7 +85,7 @@ struct EditorScene
     {
         root.setBackgroundTexture (&background);
         for (int i = 0; i < numMeters; ++i)
-            add (meters[(size_t) i], pivloBarBounds (numMeters, i, editorWidth));
+            add (*meters[(size_t) i], pivloBarBounds (numMeters, i, editorWidth));
         for (int i = 0; i < numButtons; ++i)
             add (buttons[(size_t) i], juce::Rectangle<int> (10 + (i % 5) * 86, 60 + (i / 5) * 24, 80, 20));
         for (int i = 0; i < numLines; ++i)
@@ -91,11 +93,8 @@ struct EditorScene
     }
 
     std::array<ZuJuceObserverLevelMeter::Ptr, numMeters> observers;
-    std::array<ZuJuceDynamicDisplayLevelMeter, numMeters> meters;
-    std::array<ZuJuceButton, numButtons> buttons { ZuJuceButton ("b1"), ZuJuceButton ("b2"), ZuJuceButton ("b3"), ZuJuceButton ("b4"), ZuJuceButton ("b5"),
-                                                   ZuJuceButton ("b6"), ZuJuceButton ("b7"), ZuJuceButton ("b8"), ZuJuceButton ("b9"), ZuJuceButton ("b10"),
-                                                   ZuJuceButton ("b11"), ZuJuceButton ("b12"), ZuJuceButton ("b13"), ZuJuceButton ("b14"), ZuJuceButton ("b15"),
-                                                   ZuJuceButton ("b16"), ZuJuceButton ("b17"), ZuJuceButton ("b18"), ZuJuceButton ("b19"), ZuJuceButton ("b20") };
+    std::array<std::unique_ptr<ZuJuceDynamicDisplayLevelMeter>, numMeters> meters;
+    std::array<ZuJuceButton, numButtons> buttons { ZuJuceButton ("b1"), ZuJuceButton ("b2"), ZuJuceButton ("b3"), ZuJuceButton ("b4"), ZuJuceButton ("b5"), ZuJuceButton ("b6"), ZuJuceButton ("b7"), ZuJuceButton ("b8"), ZuJuceButton ("b9"), ZuJuceButton ("b10"), ZuJuceButton ("b11"), ZuJuceButton ("b12"), ZuJuceButton ("b13"), ZuJuceButton ("b14"), ZuJuceButton ("b15"), ZuJuceButton ("b16"), ZuJuceButton ("b17"), ZuJuceButton ("b18"), ZuJuceButton ("b19"), ZuJuceButton ("b20") };
     std::array<TextChild, numLines> lines;
     ZuOglComponentTexture background;
 };

@@ -32,7 +32,7 @@ function(zu_add_plugin target)
 
     target_sources(${target} PRIVATE "${ARG_ENTRY}")
     target_link_libraries(${target}
-        PRIVATE ${ARG_LIB} ${ARG_SERVICES} ${ARG_RESOURCES} zu::framework zu::warnings
+        PRIVATE ${ARG_LIB} ${ARG_SERVICES} ${ARG_RESOURCES} zu::core zu::warnings
         PUBLIC zu::juce)
     # The wrapper sources read the JucePlugin_* settings; our code does not.
     target_compile_definitions(${target} PUBLIC JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=0)

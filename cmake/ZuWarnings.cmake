@@ -6,7 +6,7 @@ add_library(zu::warnings ALIAS zu_warnings)
 
 target_compile_options(zu_warnings INTERFACE
     -Wall -Wextra -Wreorder -Woverloaded-virtual -Wnon-virtual-dtor
-    $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local -Wno-dangling-pointer -Wno-maybe-uninitialized>
+    $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local -Wno-dangling-pointer>
     $<$<CXX_COMPILER_ID:Clang>:-Wshadow -Winconsistent-missing-override -Wshorten-64-to-32>)
 
 if(ZU_WERROR)

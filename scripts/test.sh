@@ -69,14 +69,15 @@ ctest --preset tsan -j "$jobs" -R "^VornHub|$aax_tests|$fft_tests"
 # maths (a display reading the spectrum meter while it publishes); the AAX
 # wrapper in process and each bundle driven through its ACF entry points; the
 # immersive display's spectrum observer read while it publishes; Pivlo64's
-# editor (frames on their own thread beside ticks, links and renames);
+# editor (frames on their own thread beside ticks, links and renames) and its
+# meters (frames beside the audio thread and the message thread);
 # Brixel64's editor (its screens, selector and votes beside the hub's link);
 # the gallery and both preset browsers (frames draw copies the message thread
 # takes).
 step "ThreadSanitizer: GL frames, editor, processor base threading, spectral maths, AAX wrapper, both editors, preset browsers"
 cmake --build --preset tsan -j "$jobs" --target zu_gui_ogl_tests zu_gui_widget_ogl_tests zu_gui_widget_input_tests \
     zu_editor_tests zu_editor_menu_tests zu_processor_threading_tests zu_spectral_tests zu_aax_wrapper_tests zu_aax_bundle_tests \
-    zu_observer_tests vorn_pivlo_editor_tests brixel_editor_tests \
+    zu_observer_tests vorn_pivlo_editor_tests vorn_pivlo_meter_tests brixel_editor_tests \
     zu_editor_gallery_tests zu_editor_preset_browser_tests zu_editor_preset_file_browser_tests
 ctest --preset tsan-gui -j "$jobs"
 # The gallery shows its pages on a real context: its own X server. Mesa's

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "BrixelRoundedButton.h"
+
 #include <editor/ZuJuceEditorBase.h>
-#include <gui/buttons/BrixelRoundedButton.h>
 #include <gui/buttons/ZuJuceRoundedRadioButton.h>
 #include <gui/gradients/ZuJuceMultiGradient.h>
 #include <gui/widgets/ZuJuceOglGridComponent.h>

@@ -98,27 +98,6 @@ public:
     bool timerPreHook() override;
     void onTimer() override;
 
-    int getShowBaseMenuId() override { return BrixelParam::showBaseMenu; }
-    int getUndoId() override { return BrixelParam::undo; }
-    int getRedoId() override { return BrixelParam::redo; }
-    int getABId() override { return BrixelParam::ab; }
-    int getAtoBId() override { return BrixelParam::aToB; }
-    int getPresetNextId() override { return BrixelParam::presetNext; }
-    int getPresetPrevId() override { return BrixelParam::presetPrev; }
-    int getShowProfilingId() override { return BrixelParam::showProfiling; }
-    int getExportSupportId() override { return BrixelParam::exportSupport; }
-    int getRoutingId() override { return BrixelParam::routing; }
-    int getRoutingDefaultId() override { return BrixelParam::routingDefault; }
-    int getRoutingDefault71Id() override { return BrixelParam::routingDefault71; }
-    int getRoutingDefault712Id() override { return BrixelParam::routingDefault712; }
-    int getRoutingDefault714Id() override { return BrixelParam::routingDefault714; }
-    int getTimecodeFramerateId() override { return BrixelParam::timecodeFramerate; }
-    int getTimecodeFramerateDefaultId() override { return BrixelParam::timecodeFramerateDefault; }
-    int getParamMapVersionId() override { return BrixelParam::paramMapVersion; }
-    int getPersistentParamMapVersionId() override { return BrixelParam::persistentParamMapVersion; }
-    int getResetToPresetId() override { return BrixelParam::resetToPreset; }
-    int getTimecodeSupportId() override { return BrixelParam::timecodeSupport; }
-
     //==============================================================================
     // vorncom::IVorn: the hub calls these from any thread.
     const char* getVornName() override { return "Brixel"; }

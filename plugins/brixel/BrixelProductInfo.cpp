@@ -15,7 +15,30 @@ const ZuProductInfo& getBrixelProductInfo()
         "Brixel", // update code
         "Brixel_1", // feedback id
         &BrixelBinaryData::getNamedResource,
-        &createPlugInInstanceOfType<BrixelProcessor>
+        &createPlugInInstanceOfType<BrixelProcessor>,
+        // The command ids, in the order of ZuProductInfo::CommandIds.
+        {
+            BrixelParam::showBaseMenu,
+            BrixelParam::undo,
+            BrixelParam::redo,
+            BrixelParam::ab,
+            BrixelParam::aToB,
+            BrixelParam::presetNext,
+            BrixelParam::presetPrev,
+            BrixelParam::showProfiling,
+            BrixelParam::exportSupport,
+            BrixelParam::routing,
+            BrixelParam::routingDefault,
+            BrixelParam::routingDefault71,
+            BrixelParam::routingDefault712,
+            BrixelParam::routingDefault714,
+            BrixelParam::timecodeFramerate,
+            BrixelParam::timecodeFramerateDefault,
+            BrixelParam::paramMapVersion,
+            BrixelParam::persistentParamMapVersion,
+            BrixelParam::resetToPreset,
+            BrixelParam::timecodeSupport,
+        }
     };
     return product;
 }

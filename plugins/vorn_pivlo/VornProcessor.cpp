@@ -38,38 +38,38 @@ struct ParameterEntry
 };
 
 const ParameterEntry normalParameters[] = {
-    { 0, "Routing", "Channel Routing", 0.099f, TextKind::routing },
-    { 1, "TimecodeFramerate", "Timecode Frame Rate", 0.006f, TextKind::timecodeFrameRate },
-    { 2, "ParamMapVersion", "Mapped Param Version", 0.001f, TextKind::mapVersion },
-    { 3, "Bypass", "Bypass", 0.0f, TextKind::onOff },
-    { 4, "AudioThru", "Audio Thru", 0.0f, TextKind::onOff },
-    { 5, "Gain", "Audio Gain", 0.5f, TextKind::twoDecimals },
+    { VornProcessor::paramRouting, "Routing", "Channel Routing", 0.099f, TextKind::routing },
+    { VornProcessor::paramTimecodeFramerate, "TimecodeFramerate", "Timecode Frame Rate", 0.006f, TextKind::timecodeFrameRate },
+    { VornProcessor::paramMapVersion, "ParamMapVersion", "Mapped Param Version", 0.001f, TextKind::mapVersion },
+    { VornProcessor::paramBypass, "Bypass", "Bypass", 0.0f, TextKind::onOff },
+    { VornProcessor::paramAudioThru, "AudioThru", "Audio Thru", 0.0f, TextKind::onOff },
+    { VornProcessor::paramGain, "Gain", "Audio Gain", 0.5f, TextKind::twoDecimals },
 };
 
 const ParameterEntry persistentParameters[] = {
-    { 9000, "RoutingDefault", "Default Channel Routing", 0.1f, TextKind::routingDefault },
-    { 9001, "RoutingDefault_7_1", "Default Channel Routing 7.1", 0.1f, TextKind::routingDefault },
-    { 9002, "RoutingDefault_7_1_2", "Default Channel Routing 7.1.2", 0.1f, TextKind::routingDefault },
-    { 9003, "RoutingDefault_7_1_4", "Default Channel Routing 7.1.4", 0.1f, TextKind::routingDefault },
-    { 9004, "TimecodeFramerateDefault", "Default Timecode Frame Rate", 0.006f, TextKind::timecodeFrameRate },
-    { 9005, "PersistentParamMapVersion", "Mapped Persistent Param Version", 0.001f, TextKind::persistentMapVersion },
-    { 9006, "ExportSupport", "Export Support", 0.0f, TextKind::onOff },
-    { 9007, "TimecodeSupport", "Timecode Support", 0.0f, TextKind::timecodeSupport },
-    { 9008, "AutomationOverride", "override automation", 0.0f, TextKind::onOff },
-    { 9009, "DummyPersistent", "place-holder dummy param", 0.0f, TextKind::twoDecimals },
+    { VornProcessor::paramRoutingDefault, "RoutingDefault", "Default Channel Routing", 0.1f, TextKind::routingDefault },
+    { VornProcessor::paramRoutingDefault71, "RoutingDefault_7_1", "Default Channel Routing 7.1", 0.1f, TextKind::routingDefault },
+    { VornProcessor::paramRoutingDefault712, "RoutingDefault_7_1_2", "Default Channel Routing 7.1.2", 0.1f, TextKind::routingDefault },
+    { VornProcessor::paramRoutingDefault714, "RoutingDefault_7_1_4", "Default Channel Routing 7.1.4", 0.1f, TextKind::routingDefault },
+    { VornProcessor::paramTimecodeFramerateDefault, "TimecodeFramerateDefault", "Default Timecode Frame Rate", 0.006f, TextKind::timecodeFrameRate },
+    { VornProcessor::paramPersistentMapVersion, "PersistentParamMapVersion", "Mapped Persistent Param Version", 0.001f, TextKind::persistentMapVersion },
+    { VornProcessor::paramExportSupport, "ExportSupport", "Export Support", 0.0f, TextKind::onOff },
+    { VornProcessor::paramTimecodeSupport, "TimecodeSupport", "Timecode Support", 0.0f, TextKind::timecodeSupport },
+    { VornProcessor::paramAutomationOverride, "AutomationOverride", "override automation", 0.0f, TextKind::onOff },
+    { VornProcessor::paramDummyPersistent, "DummyPersistent", "place-holder dummy param", 0.0f, TextKind::twoDecimals },
 };
 
 const ParameterEntry transientParameters[] = {
-    { 9100, "ShowBaseMenu", "Show Menu", 0.0f, TextKind::onOff },
-    { 9101, "Undo", "Undo", 0.0f, TextKind::onOff },
-    { 9102, "Redo", "Redo", 0.0f, TextKind::onOff },
-    { 9103, "AB", "A/B", 0.0f, TextKind::onOff },
-    { 9104, "AtoB", "A to B", 0.0f, TextKind::onOff },
-    { 9105, "PresetNext", "Next Preset", 0.0f, TextKind::twoDecimals },
-    { 9106, "PresetPrev", "Previous Preset", 0.0f, TextKind::twoDecimals },
-    { 9108, "ShowProfiling", "Profiling", 0.0f, TextKind::onOff },
-    { 9109, "ResetToPreset", "Reset To Preset", 0.0f, TextKind::onOff },
-    { 9110, "DummyTransient", "place-holder dummy param", 0.0f, TextKind::twoDecimals },
+    { VornProcessor::paramShowBaseMenu, "ShowBaseMenu", "Show Menu", 0.0f, TextKind::onOff },
+    { VornProcessor::paramUndo, "Undo", "Undo", 0.0f, TextKind::onOff },
+    { VornProcessor::paramRedo, "Redo", "Redo", 0.0f, TextKind::onOff },
+    { VornProcessor::paramAB, "AB", "A/B", 0.0f, TextKind::onOff },
+    { VornProcessor::paramAtoB, "AtoB", "A to B", 0.0f, TextKind::onOff },
+    { VornProcessor::paramPresetNext, "PresetNext", "Next Preset", 0.0f, TextKind::twoDecimals },
+    { VornProcessor::paramPresetPrev, "PresetPrev", "Previous Preset", 0.0f, TextKind::twoDecimals },
+    { VornProcessor::paramShowProfiling, "ShowProfiling", "Profiling", 0.0f, TextKind::onOff },
+    { VornProcessor::paramResetToPreset, "ResetToPreset", "Reset To Preset", 0.0f, TextKind::onOff },
+    { VornProcessor::paramDummyTransient, "DummyTransient", "place-holder dummy param", 0.0f, TextKind::twoDecimals },
 };
 
 const ParameterEntry* findParameter (int id)

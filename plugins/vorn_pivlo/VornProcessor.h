@@ -50,7 +50,8 @@ public:
     /** The delay of the own output and the latency reported to the host. */
     static constexpr int latencySamples = 4096;
 
-    /** Parameter ids the processor itself acts on. */
+    /** Parameter ids: normal (host-visible) from 0, persistent (kept in the
+        settings store) from 9000, commands (never saved) from 9100. */
     enum ParameterId
     {
         paramRouting = 0,
@@ -59,7 +60,28 @@ public:
         paramBypass = 3,
         paramAudioThru = 4,
         paramGain = 5,
-        paramShowBaseMenu = 9100
+
+        paramRoutingDefault = 9000,
+        paramRoutingDefault71 = 9001,
+        paramRoutingDefault712 = 9002,
+        paramRoutingDefault714 = 9003,
+        paramTimecodeFramerateDefault = 9004,
+        paramPersistentMapVersion = 9005,
+        paramExportSupport = 9006,
+        paramTimecodeSupport = 9007,
+        paramAutomationOverride = 9008,
+        paramDummyPersistent = 9009,
+
+        paramShowBaseMenu = 9100,
+        paramUndo = 9101,
+        paramRedo = 9102,
+        paramAB = 9103,
+        paramAtoB = 9104,
+        paramPresetNext = 9105,
+        paramPresetPrev = 9106,
+        paramShowProfiling = 9108,
+        paramResetToPreset = 9109,
+        paramDummyTransient = 9110
     };
 
     /** Test-signal states: the hub writes 100, 102, 104 and 105; the audio
@@ -127,27 +149,6 @@ public:
     void prepareAudio (double sampleRate, int maximumBlockSize) override;
     bool timerPreHook() override { return true; }
     void onTimer() override;
-
-    int getShowBaseMenuId() override { return 9100; }
-    int getUndoId() override { return 9101; }
-    int getRedoId() override { return 9102; }
-    int getABId() override { return 9103; }
-    int getAtoBId() override { return 9104; }
-    int getPresetNextId() override { return 9105; }
-    int getPresetPrevId() override { return 9106; }
-    int getShowProfilingId() override { return 9108; }
-    int getExportSupportId() override { return 9006; }
-    int getRoutingId() override { return 0; }
-    int getRoutingDefaultId() override { return 9000; }
-    int getRoutingDefault71Id() override { return 9001; }
-    int getRoutingDefault712Id() override { return 9002; }
-    int getRoutingDefault714Id() override { return 9003; }
-    int getTimecodeFramerateId() override { return 1; }
-    int getTimecodeFramerateDefaultId() override { return 9004; }
-    int getParamMapVersionId() override { return 2; }
-    int getPersistentParamMapVersionId() override { return 9005; }
-    int getResetToPresetId() override { return 9109; }
-    int getTimecodeSupportId() override { return 9007; }
 
     //==============================================================================
     // Pivlo's own operations.

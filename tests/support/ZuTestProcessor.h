@@ -19,9 +19,16 @@ public:
     {
     }
 
-    /** As another product (the test plug-in's). */
+    /** As another product (the test plug-in's), whose command ids are this class's commandIds. */
     explicit ZuTestProcessor (const ZuProductInfo& product, const ZuClock& clock = ZuClock::getDefault());
     ~ZuTestProcessor() override;
+
+    /** The command ids of every product it runs as (testProduct() and the
+        test plug-in's), in the order of ZuProductInfo::CommandIds: the menu,
+        undo, redo, A/B, A to B, next and previous preset, profiling and the
+        support log, then the routing, timecode and map-version parameters and
+        ResetToPreset, as its parameter table numbers them. */
+    static constexpr ZuProductInfo::CommandIds commandIds { 9100, 9101, 9102, 9103, 9104, 9105, 9106, 9108, 9006, 0, 9000, 9001, 9002, 9003, 1, 9004, 2, 9005, 9109, 9007 };
 
     /** Keeps its presets as files, as a product that sets the flag in its constructor. */
     void setUsesPresetFiles (bool shouldUse) noexcept { m_usePresetFiles = shouldUse; }
@@ -56,27 +63,6 @@ public:
     void processAudio (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     bool timerPreHook() override;
     void onTimer() override { ++onTimerCalls; }
-
-    int getShowBaseMenuId() override { return 9100; }
-    int getUndoId() override { return 9101; }
-    int getRedoId() override { return 9102; }
-    int getABId() override { return 9103; }
-    int getAtoBId() override { return 9104; }
-    int getPresetNextId() override { return 9105; }
-    int getPresetPrevId() override { return 9106; }
-    int getShowProfilingId() override { return 9108; }
-    int getExportSupportId() override { return 9006; }
-    int getRoutingId() override { return 0; }
-    int getRoutingDefaultId() override { return 9000; }
-    int getRoutingDefault71Id() override { return 9001; }
-    int getRoutingDefault712Id() override { return 9002; }
-    int getRoutingDefault714Id() override { return 9003; }
-    int getTimecodeFramerateId() override { return 1; }
-    int getTimecodeFramerateDefaultId() override { return 9004; }
-    int getParamMapVersionId() override { return 2; }
-    int getPersistentParamMapVersionId() override { return 9005; }
-    int getResetToPresetId() override { return 9109; }
-    int getTimecodeSupportId() override { return 9007; }
 
     //==============================================================================
     // What the tests look at and steer.

@@ -1,6 +1,7 @@
 // The identity of the product that framework test suites run as.
 
 #include "ZuTestProduct.h"
+#include "ZuTestProcessor.h"
 
 #include <ZuTestFontSheets.h>
 
@@ -46,7 +47,8 @@ const ZuProductInfo& testProduct()
         "ZuTest", // update code
         "ZuTest_1", // feedback id
         &testProductResource,
-        nullptr // builds no processor by itself
+        nullptr, // builds no processor by itself
+        ZuTestProcessor::commandIds // the ids of the processors made on it
     };
     return product;
 }

@@ -1,11 +1,13 @@
 // Command ids are asked of each processor, not once per process: two product
-// classes with different ids may live in one program.
+// classes with different ids may live in one program. The processor base
+// answers them from its product's table unless a product class overrides them.
 
 #include "ZuTestProcessor.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -44,4 +46,21 @@ TEST (ZuJuceProcessorBaseCommandIds, EachProcessorClassAnswersItsOwnIds)
 
     auto third = std::make_unique<ZuTestProcessor>();
     EXPECT_EQ (gainAfterTwoStepsAndPress (*third, 9101), 0.2f) << "the test product's ids again";
+}
+
+TEST (ZuJuceProcessorBaseCommandIds, TheBaseAnswersFromTheProductsTable)
+{
+    auto swapped = zu::test::testProduct();
+    std::swap (swapped.commandIds.undo, swapped.commandIds.redo);
+    swapped.commandIds.showBaseMenu = 9110;
+
+    ZuTestProcessor p (swapped);
+    EXPECT_EQ (p.getUndoId(), 9102);
+    EXPECT_EQ (p.getRedoId(), 9101);
+    EXPECT_EQ (p.getShowBaseMenuId(), 9110);
+    EXPECT_EQ (p.getABId(), 9103) << "the rest as the test product's";
+
+    EXPECT_EQ (gainAfterTwoStepsAndPress (p, 9102), 0.2f) << "9102 undoes";
+    p.setParam (9101, 1.0f);
+    EXPECT_EQ (p.getParameterRecord (gainId).value, 0.4f) << "and 9101 redoes";
 }

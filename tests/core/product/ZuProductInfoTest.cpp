@@ -35,7 +35,7 @@ struct AloneProcessor : ZuTestProcessor
 
 const ZuProductInfo& aloneProduct()
 {
-    static const ZuProductInfo product { "ZuAlone", "2.0.0.1", "ZuAlone_1", "ZuAlone", "ZuAlone", "ZuAlone", "ZuAlone_1", &aloneResource, &createPlugInInstanceOfType<AloneProcessor> };
+    static const ZuProductInfo product { "ZuAlone", "2.0.0.1", "ZuAlone_1", "ZuAlone", "ZuAlone", "ZuAlone", "ZuAlone_1", &aloneResource, &createPlugInInstanceOfType<AloneProcessor>, ZuTestProcessor::commandIds };
     return product;
 }
 

@@ -1,9 +1,8 @@
-// The rounded radio button's lit rule by choice index, its lit colours over
-// the unlit image at value 0, and Brixel64's momentary rounded button.
+// The rounded radio button's lit rule by choice index and its lit colours
+// over the unlit image at value 0.
 
 #include "ZuControlTestSupport.h"
 
-#include <gui/buttons/BrixelRoundedButton.h>
 #include <gui/buttons/ZuJuceRoundedRadioButton.h>
 
 #include <gtest/gtest.h>
@@ -76,27 +75,4 @@ TEST (ZuJuceRoundedRadioButtonTest, AtValueZeroTheLitColoursShowOverTheUnlitImag
     };
     EXPECT_TRUE (drawnImage (4)) << "the unlit (4 x 4) image";
     EXPECT_FALSE (drawnImage (6));
-}
-
-TEST (BrixelRoundedButtonTest, AClickPublishesOneThenZero)
-{
-    ZuOglRecordingRig rig;
-    BrixelRoundedButton button ("Start Test Button ");
-    EXPECT_TRUE (button.isMomentary());
-    EXPECT_EQ (button.getCornerRadius(), 5);
-    rig.add (button, { 0, 0, 60, 20 });
-
-    std::vector<std::string> log;
-    std::vector<float> published;
-    LoggingListener listener ("L", log);
-    listener.onValue = [&published] (ZuJuceControl* c) { published.push_back (c->getValue()); };
-    button.addListener (&listener);
-
-    click (button);
-    EXPECT_EQ (published, (std::vector<float> { 1.0f, 0.0f }));
-    EXPECT_EQ (log.front(), "L began Start Test Button ");
-    EXPECT_EQ (log.back(), "L ended Start Test Button ");
-
-    click (button);
-    EXPECT_EQ (published, (std::vector<float> { 1.0f, 0.0f, 1.0f, 0.0f })) << "again: one pulse per click";
 }

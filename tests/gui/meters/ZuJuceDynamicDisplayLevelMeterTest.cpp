@@ -1,6 +1,7 @@
 // The level meter through the recording GL table (geometry, colours, holds,
-// blink, placeholder), its software paint into an image, its reset click and
-// its accessors.
+// blink, placeholder), its reset click and its accessors. Pivlo64's meter
+// (and the software paint of it) is tested with the product, as the product
+// makes it: tests/plugins/vorn_pivlo.
 
 #include "ZuControlTestSupport.h"
 #include "ZuMeterTestSupport.h"
@@ -19,8 +20,6 @@ using Meter = ZuJuceDynamicDisplayLevelMeter;
 
 namespace
 {
-constexpr juce::uint32 litPivlo = 0xA0019A01;
-constexpr juce::uint32 unlitPivlo = 0x32019A01;
 constexpr juce::uint32 grey = 0xFF727272;
 
 juce::uint32 withAlpha (juce::uint32 colour, juce::uint8 alpha)
@@ -185,18 +184,6 @@ TEST (ZuJuceDynamicDisplayLevelMeterTest, RangeOfFortyInStepsOfTwentyDrawsExactl
     EXPECT_EQ (m.meter.getPixelOffset(), 0);
 }
 
-TEST (ZuJuceDynamicDisplayLevelMeterTest, PivloSixPixelMeterHasTwoSegmentsOfTwoPixels)
-{
-    MeterRig m (pivloBarBounds (12, 0), -100.0f);
-    configureAsPivloMeter (m.meter);
-    EXPECT_EQ (m.meter.getWidth(), 10);
-
-    const auto rects = m.frame();
-    ASSERT_EQ (rects.size(), 2u);
-    EXPECT_EQ (rects[0].area, juce::Rectangle<int> (0, 3, 10, 2));
-    EXPECT_EQ (rects[1].area, juce::Rectangle<int> (0, 0, 10, 2));
-}
-
 TEST (ZuJuceDynamicDisplayLevelMeterTest, HorizontalMeterGrowsRightwardsWithTheGapAfterEachSegment)
 {
     MeterRig m ({ 0, 0, 100, 8 }, -100.0f);
@@ -282,36 +269,6 @@ TEST (ZuJuceDynamicDisplayLevelMeterTest, AStepLostInTheLevelsPrecisionEndsTheFr
     m.meter.setStepDb (1.0e-7f);
     const auto rects = m.frame();
     EXPECT_LE (rects.size(), (size_t) Meter::maxSegmentsPerFrame);
-}
-
-//==============================================================================
-// Pivlo64's colours
-
-TEST (ZuJuceDynamicDisplayLevelMeterTest, PivloMeterLightsBySegmentMiddles)
-{
-    MeterRig m (pivloBarBounds (12, 0));
-    configureAsPivloMeter (m.meter);
-
-    m.observer->setLevel (-10.0f);
-    auto rects = m.frame();
-    ASSERT_EQ (rects.size(), 2u);
-    EXPECT_EQ (rects[0].colour, litPivlo) << "lower segment lit at -10 dB";
-    EXPECT_EQ (rects[1].colour, unlitPivlo) << "at exactly -10 dB the upper segment's middle is not below the level";
-
-    m.observer->setLevel (-9.9f);
-    rects = m.frame();
-    EXPECT_EQ (rects[0].colour, litPivlo);
-    EXPECT_EQ (rects[1].colour, litPivlo) << "at -9.9 dB both are lit";
-
-    m.observer->setLevel (6.0f);
-    rects = m.frame();
-    EXPECT_EQ (rects[0].colour, litPivlo) << "above the range every segment is lit";
-    EXPECT_EQ (rects[1].colour, litPivlo);
-
-    m.observer->setLevel (-50.0f);
-    rects = m.frame();
-    EXPECT_EQ (rects[0].colour, unlitPivlo) << "below it none";
-    EXPECT_EQ (rects[1].colour, unlitPivlo);
 }
 
 TEST (ZuJuceDynamicDisplayLevelMeterTest, ZonesColourTheSegmentsAndTheLevelSegmentTakesTheLevelsZone)
@@ -576,44 +533,4 @@ TEST (ZuJuceDynamicDisplayLevelMeterTest, WithoutAnObserverOnlyThePlaceholderFra
     const auto later = frameRects (rig);
     ASSERT_EQ (later.size(), 5u);
     EXPECT_NE (later[4].colour, rects[4].colour);
-}
-
-TEST (ZuJuceDynamicDisplayLevelMeterTest, SoftwarePaintDrawsTheSameSegments)
-{
-    LevelStubObserver::Ptr observer = new LevelStubObserver (-10.0f);
-    Meter meter;
-    configureAsPivloMeter (meter);
-    meter.setObserver (observer.get());
-    meter.setSize (10, 100);
-
-    juce::Image image (juce::Image::ARGB, 10, 100, true);
-    {
-        juce::Graphics g (image);
-        meter.paint (g);
-    }
-
-    const auto near = [] (juce::Colour actual, juce::uint32 expected) {
-        const juce::Colour e (expected);
-        return std::abs (actual.getAlpha() - e.getAlpha()) <= 1 && std::abs (actual.getRed() - e.getRed()) <= 2
-               && std::abs (actual.getGreen() - e.getGreen()) <= 2 && std::abs (actual.getBlue() - e.getBlue()) <= 2;
-    };
-    EXPECT_TRUE (near (image.getPixelAt (5, 75), litPivlo)) << image.getPixelAt (5, 75).toDisplayString (true);
-    EXPECT_TRUE (near (image.getPixelAt (0, 50), litPivlo));
-    EXPECT_TRUE (near (image.getPixelAt (9, 98), litPivlo));
-    EXPECT_EQ (image.getPixelAt (5, 99).getAlpha(), 0) << "the gap below [-40, -20]";
-    EXPECT_EQ (image.getPixelAt (5, 49).getAlpha(), 0) << "the gap below [-20, 0]";
-    EXPECT_TRUE (near (image.getPixelAt (5, 25), unlitPivlo)) << image.getPixelAt (5, 25).toDisplayString (true);
-    EXPECT_EQ (observer->reads.load(), 1) << "one read for the paint";
-
-    // Without an observer: nothing.
-    Meter bare;
-    bare.setSize (10, 100);
-    juce::Image empty (juce::Image::ARGB, 10, 100, true);
-    {
-        juce::Graphics g (empty);
-        bare.paint (g);
-    }
-    for (int y = 0; y < 100; y += 7)
-        for (int x = 0; x < 10; x += 3)
-            EXPECT_EQ (empty.getPixelAt (x, y).getARGB(), 0u);
 }

@@ -84,21 +84,6 @@ inline std::vector<DrawnRect> frameRects (ZuOglRecordingRig& rig)
     return drawnRects (rig.gl.takeCalls());
 }
 
-/** Pivlo64's meter: vertical, 0 to -40 dB in two
-    steps of 20, gap 1, hold A hidden, first zone 0xFF019A01, hold A at
-    13.333 dB/s after 2 s; its observer's own fall switched off by the owner. */
-inline void configureAsPivloMeter (ZuJuceDynamicDisplayLevelMeter& meter)
-{
-    meter.setOrientation (ZuJuceDynamicDisplayLevelMeter::vertical);
-    meter.setMaxDb (0.0f);
-    meter.setMinDb (-40.0f);
-    meter.setStepDb (20.0f);
-    meter.setSegmentGap (1);
-    meter.setShowHoldA (false);
-    meter.setZoneColour (0, 0xFF019A01);
-    meter.setHoldBallistics (ZuJuceDynamicDisplayLevelMeter::holdA, 40.0f / 3.0f, 2.0f);
-}
-
 /** Brixel64's meters: 0 to -20 dB in 0.5 dB segments, gap 1,
     hold A shown (13.333 dB/s after 2 s), grey to -9 dB, yellow to -3, red to 0. */
 inline void configureAsBrixelMeter (ZuJuceDynamicDisplayLevelMeter& meter)

@@ -6,7 +6,7 @@
 #include "ZuControlTestSupport.h"
 #include "ZuOglScreenshotFixture.h"
 
-#include <gui/buttons/BrixelRoundedButton.h>
+#include <gui/buttons/ZuJuceRoundedButton.h>
 #include <gui/buttons/ZuJuceRoundedRadioButton.h>
 #include <gui/widgets/ZuJuceDragControl.h>
 #include <gui/widgets/ZuJuceLines.h>
@@ -60,7 +60,10 @@ TEST_F (BrixelControlsScreenshotTest, TrimControlAndButtonsInEachState)
     x.setRadioIndex (2);
     x.setDimmed (true);
 
-    BrixelRoundedButton start ("Start Test Button "), pressed ("Reveal Results Button");
+    // Brixel64's command buttons: momentary rounded buttons with a radius of 5.
+    ZuJuceRoundedButton start ("Start Test Button ", 5), pressed ("Reveal Results Button", 5);
+    start.setMomentary (true);
+    pressed.setMomentary (true);
     styleRadio (start, "Start");
     styleRadio (pressed, "Reveal");
     pressed.setValue (1.0f, false); // as while held

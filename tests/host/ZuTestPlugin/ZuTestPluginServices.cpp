@@ -17,7 +17,8 @@ const ZuProductInfo& getZuTestPluginProductInfo()
         "ZuTestPlugin", // update code
         "ZuTestPlugin_1", // feedback id
         &ZuTestFontSheets::getNamedResource, // the framework's font sheets
-        &createPlugInInstanceOfType<ZuTestPluginProcessor>
+        &createPlugInInstanceOfType<ZuTestPluginProcessor>,
+        ZuTestPluginProcessor::commandIds
     };
     return product;
 }

@@ -15,9 +15,13 @@
     line never held (before the first push, or older than its capacity when the
     delay grew past it) comes out as silence.
 
-    Audio thread only; no locks. prepare() sizes the ring for a block plus the
-    delay, so that pushing blocks up to that size and changing the delay within
-    the capacity never allocates. A larger block or delay grows the ring once.
+    prepare() sizes the ring for a block plus the delay, so that pushing blocks
+    up to that size and changing the delay within the capacity never allocates.
+    A larger block or delay grows the ring once.
+
+    Threads: one thread at a time, no locks. The processor sets it up at
+    construction and in prepareToPlay (while no block runs) and then feeds and
+    reads it on the audio thread only.
 */
 class AudioBufferDelay : public CircularAudioBuffer
 {

@@ -11,7 +11,8 @@
     cascade needs them, and destruction frees every level and the further
     buffer. Nothing in the framework derives from it yet.
 
-    No lock: it belongs to one thread at a time, like any buffer its owner fills.
+    Threads: no lock; it belongs to one thread at a time, like any buffer its
+    owner fills.
 */
 class CCascadedMipMapBuffer
 {

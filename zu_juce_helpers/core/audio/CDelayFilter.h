@@ -17,9 +17,12 @@
     samples: a delay raised past that on a running line gives silence for the
     input it did not keep, as the input before the first sample does.
 
-    processSample(), processBlock(), push() and setDelay() allocate nothing and
-    may run on the audio thread. The processor base carries one as a base class and the
-    products keep one per channel for their own latency. One thread at a time.
+    The processor base carries one as a base class and the products keep one
+    per channel for their own latency.
+
+    Threads: one thread at a time, no locks. Construction allocates and belongs
+    off the audio thread; processSample(), processBlock(), push(), setDelay()
+    and reset() allocate nothing and may run on the audio thread.
 */
 template <typename SampleType>
 class CDelayFilter

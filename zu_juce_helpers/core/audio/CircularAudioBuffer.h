@@ -17,8 +17,9 @@
     The storage's "is clear" flag is honoured: a ring marked clear is known to
     hold only zeros and is read without touching its samples.
 
-    Not thread-safe: one thread at a time, normally the audio thread. No locks;
-    memory is allocated only when the channel count changes or the ring grows.
+    Threads: one thread at a time, normally the audio thread (after set-up on
+    the preparing thread); no locks. Memory is allocated only when the channel
+    count changes or the ring grows.
 */
 class CircularAudioBuffer
 {

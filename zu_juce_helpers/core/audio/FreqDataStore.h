@@ -11,9 +11,12 @@
 
     Spectral code fills a store and then publishes it by reference-counted
     pointer, so a reader can keep the frame it got while a newer one arrives.
-    A store is not locked: its producer fills it before publishing it and
-    nobody writes it afterwards. Instances: double (magnitudes),
-    ComplexType<double> (complex bins) and int.
+    Instances: double (magnitudes), ComplexType<double> (complex bins) and int.
+
+    Threads: a store is not locked. Its producer fills it on its own thread
+    before publishing it and nobody writes it afterwards; once published any
+    thread may read it (the reference count is atomic). Making or cloning a
+    store allocates, so the audio thread only fills stores made beforehand.
 */
 template <typename ValueType>
 class FreqDataStore : public juce::ReferenceCountedObject

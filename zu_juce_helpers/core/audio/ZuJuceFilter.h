@@ -6,6 +6,9 @@
 
     The manager reads only the two fields here; a derived manager adds the
     filter settings its filters take over in ZuJuceFilter::update().
+
+    Threads: written by the manager's owner and read by the filters, under the
+    manager's rule: update() and process() on one thread or serialised.
 */
 struct ZuJuceFilterContext
 {
@@ -21,9 +24,12 @@ struct ZuJuceFilterContext
 //==============================================================================
 /** One of the two filter instances a ZuJuceFilterManagerBase switches between.
 
-    The manager calls every function with its context; process() runs on the
-    audio thread, update() on whichever thread the manager's owner updates
-    settings from (the same one, or serialised with it).
+    The manager calls every function with its context.
+
+    Threads: process() runs on the audio thread, update() on whichever thread
+    the manager's owner updates settings from (the same one, or serialised
+    with it); prepare() and reset() where the owner prepares, while no block
+    runs.
 */
 class ZuJuceFilter
 {

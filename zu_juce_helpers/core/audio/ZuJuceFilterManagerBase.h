@@ -13,9 +13,12 @@
     input of this manager's other filter, and the switch swaps both.
 
     A derived manager owns the two filters (getFilter) and the context.
-    Nothing happens while the context is null. update() and process() must run
-    on one thread or be serialised by the caller; process() does not allocate
-    for blocks up to the size given to reserve().
+    Nothing happens while the context is null.
+
+    Threads: no lock. update() and process() must run on one thread or be
+    serialised by the caller; process() runs on the audio thread and does not
+    allocate for blocks up to the size given to reserve(), which belongs to
+    set-up (it allocates).
 */
 class ZuJuceFilterManagerBase
 {

@@ -47,7 +47,8 @@ struct ZuJuceDataTextFormat
     files on the user's desktop a writer may choose; appendDataSetHeader()
     adds the count line a data-set file starts with.
 
-    Not for the audio thread (it allocates and writes files); one thread at a time.
+    Threads: one thread at a time, never the audio thread (it allocates and
+    writes files); no lock. The records and the text format are plain values.
 */
 class ZuJuceDataRecorder
 {

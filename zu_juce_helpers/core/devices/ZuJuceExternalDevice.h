@@ -20,7 +20,8 @@ class SerialPort;
     Every failure is logged through JUCE's logger with the step that failed and
     the system's error code and text; nothing throws.
 
-    The object has no lock: one thread at a time may use it.
+    Threads: the object has no lock: one thread at a time may use it, never
+    the audio thread (it opens, reads and writes the port and logs).
 */
 class ZuJuceExternalDevice
 {

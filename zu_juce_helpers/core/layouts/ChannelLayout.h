@@ -15,9 +15,10 @@
     are the one bridge between the two. Both keep the channel count and the
     channel order, so channel i of a JUCE bus is channel i of the bridged layout.
 
-    A plain value type: copies are independent, and any thread may use its own
-    copies. The free functions below build layouts and convert them; they keep
-    no state.
+    Threads: a plain value type: copies are independent, and any thread may
+    use its own copies. The free functions below build layouts and convert
+    them; they keep no state. The text functions return juce::String (they
+    allocate) and do not belong on the audio thread.
 */
 class ChannelLayout
 {

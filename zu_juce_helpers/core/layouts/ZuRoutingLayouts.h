@@ -16,9 +16,10 @@
     12 centre surround, 13 and 14 left and right centre, 15 and 16 left and right
     side, 17 to 32 the ambisonic components in ACN order; -1 is no speaker.
 
-    Every table is a compiled-in constant or is built once, thread-safely, on
-    first use, so any thread may call these functions; the ones that return
-    juce::String allocate and do not belong on the audio thread.
+    Threads: every table is a compiled-in constant or is built once,
+    thread-safely, on first use, so any thread may call these functions; the
+    ones that return juce::String allocate and do not belong on the audio
+    thread.
 */
 
 constexpr int numRoutingLayouts = 55;

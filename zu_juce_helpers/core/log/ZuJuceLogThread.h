@@ -7,10 +7,11 @@
 /** One log file of the asynchronous logger: the lines waiting for it and
     whether the last write worked.
 
-    Loggers on any thread append lines under the line lock; only the logging
-    thread writes the file (flush), holding no lock while it does. A header line
-    goes only into a new or empty file and only when nothing else is waiting.
-    Lines stay pending until a write succeeds.
+    A header line goes only into a new or empty file and only when nothing
+    else is waiting. Lines stay pending until a write succeeds.
+
+    Threads: loggers on any thread append lines under the line lock; only the
+    logging thread writes the file (flush), holding no lock while it does.
 */
 class LogInfo : public juce::ReferenceCountedObject
 {
@@ -76,9 +77,14 @@ private:
     file never makes the thread spin. Logs that nobody uses any more are dropped
     once their lines are written. Stopping writes what it can and ends promptly.
 
-    The log list is guarded by a spin lock, taken before a log's line lock and
-    never the other way round. Deleted by JUCE at shutdown (or by whoever
-    deletes it; the next use makes a new one).
+    Deleted by JUCE at shutdown (or by whoever deletes it; the next use makes
+    a new one).
+
+    Threads: run() is the logging thread itself. Any thread may get the
+    instance (made once, under a process-wide spin lock), register, release,
+    find and post to logs: the log list is guarded by a spin lock, taken before
+    a log's line lock and never the other way round. Posting allocates, so the
+    audio thread never logs.
 */
 class ZuJuceLogThread : public juce::Thread,
                         public juce::DeletedAtShutdown

@@ -10,8 +10,9 @@
 
     Several loggers may open the same path (ignoring case); they share one log
     entry, which lives until the last of them is gone and its lines are written.
-    Any thread may call any method; posting takes two short spin locks and
-    allocates, so it is no use on the audio thread.
+
+    Threads: any thread may call any method; posting takes two short spin
+    locks and allocates, so it is no use on the audio thread.
 */
 class ZuJuceLogger
 {

@@ -19,8 +19,8 @@ struct ZuProductInfo;
     name) is opened per processor when the user has switched "ExportSupport"
     on; it holds JUCE's banner and one line that identifies the machine.
 
-    The processor count may change on whichever thread a host builds or
-    destroys instances: openProcessLog and closeProcessLog serialise on one
+    Threads: the processor count may change on whichever thread a host builds
+    or destroys instances: openProcessLog and closeProcessLog serialise on one
     lock. The other functions may be called from any thread but the audio
     thread (they touch files or settings).
 */

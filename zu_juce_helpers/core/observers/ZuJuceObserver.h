@@ -60,5 +60,5 @@ protected:
 private:
     juce::String m_name;
 
-    JUCE_DECLARE_NON_COPYABLE (ZuJuceObserver)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuJuceObserver)
 };

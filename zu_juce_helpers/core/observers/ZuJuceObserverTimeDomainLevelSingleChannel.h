@@ -5,7 +5,8 @@
 /** Adds the channel selector to a level observer: which channel, or which
     combination of channels, of the processor's buffer it measures.
 
-    The selector may change at any time; process() reads it once per block.
+    Threads: as ZuJuceObserverTimeDomainLevel. The selector is atomic: any
+    thread may change it at any time, and process() reads it once per block.
 
     @see ZuJuceObserverLevelMeter
 */

@@ -18,9 +18,12 @@
     non-empty name that escapes to nothing usable never resolves to a root or
     its parent.
 
-    Nothing is cached: every call reads the disk again. The processor's preset
-    operations and the preset browser call these on the message thread; none
-    is meant for the audio thread.
+    Nothing is cached: every call reads the disk again.
+
+    Threads: the processor's preset operations and the preset browser call
+    these on the message thread (a host's state thread may run the processor's
+    start-up preset); none is meant for the audio thread. The factory folder
+    list is not locked: a product fills it before it makes a processor.
 */
 
 /** An entry of the process-wide list of factory folder names. */

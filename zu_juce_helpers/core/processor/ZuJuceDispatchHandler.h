@@ -7,6 +7,9 @@
 /** The entry through which an outside dispatch component (not part of this
     system) reaches a processor: a listener interface and numbered requests
     guarded by a magic number (ZuJuceProcessorBase::handleRequest).
+
+    Threads: the listener's operations and the requests run on the message
+    thread, as the processor's requests do; the callbacks are called on it.
 */
 namespace ZuJuceDispatchHandler
 {

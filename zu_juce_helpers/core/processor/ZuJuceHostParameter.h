@@ -12,7 +12,10 @@ class ZuJuceProcessorBase;
     a host's value takes the processor's host-set path (no guarded set, no undo
     step, no echo back to the host) and the default can change at run time.
 
-    Any thread the host chooses may call it, as for any JUCE parameter.
+    Threads: any thread the host chooses may call it, as for any JUCE
+    parameter; the value the host last knew is atomic. The processor makes
+    its parameters at construction and announces a value on the thread of the
+    set that changed it (never the audio thread).
 */
 class ZuJuceHostParameter : public juce::HostedAudioProcessorParameter
 {

@@ -24,7 +24,12 @@ inline int zuChoiceIndex (float value) noexcept
 
 //==============================================================================
 /** One parameter's record: plain memory, so the audio thread can read a value
-    at any time without a lock or a call. */
+    at any time without a lock or a call.
+
+    Threads: the processor writes records in its set routines (the guarded set
+    one at a time under its undo lock, never on the audio thread; host
+    automation on the host's thread, the audio thread included) and any thread
+    reads them without a lock; a reader may see a value one change old. */
 struct ZuJuceParamValue
 {
     float value = 0.0f;
@@ -41,7 +46,11 @@ struct ZuJuceParamValue
 
 //==============================================================================
 /** A program slot: a name, one record per id of a group, and a flags word
-    (-1 for the numbered user programs). */
+    (-1 for the numbered user programs).
+
+    Threads: as its records. The processor copies and resets snapshots (3000
+    records each) on the message thread or a host's state thread, never on
+    the audio thread. */
 struct ZuJuceParamSnapshot
 {
     juce::String name;

@@ -31,10 +31,11 @@ class ZuJuceHostParameter;
     - The process log, numbered requests of an outside dispatch component.
 
     A product derives from it, fills in the pure virtual operations (parameter
-    tables, command ids, audio path) and, in its constructor, sets the three
-    parameter counts, declares its parameters in id order, creates its
-    observers, loads its default preset, copies the current program into the
-    A/B alternate, calls notifyAllParameters() and ends with onConstructed().
+    tables, audio path), names its command ids in its ZuProductInfo and, in
+    its constructor, sets the three parameter counts, declares its parameters
+    in id order, creates its observers, loads its default preset, copies the
+    current program into the A/B alternate, calls notifyAllParameters() and
+    ends with onConstructed().
     The product's creation function starts the 50 ms timer.
 
     Threads: construction, destruction, the timer, state, programs, presets and
@@ -226,26 +227,28 @@ public:
     virtual void prepareAudio (double sampleRate, int maximumBlockSize) { juce::ignoreUnused (sampleRate, maximumBlockSize); }
     virtual bool timerPreHook() { return true; }
     virtual void onTimer() {}
-    virtual int getShowBaseMenuId() = 0;
-    virtual int getUndoId() = 0;
-    virtual int getRedoId() = 0;
-    virtual int getABId() = 0;
-    virtual int getAtoBId() = 0;
-    virtual int getPresetNextId() = 0;
-    virtual int getPresetPrevId() = 0;
-    virtual int getShowProfilingId() = 0;
-    virtual int getExportSupportId() = 0;
-    virtual int getRoutingId() = 0;
-    virtual int getRoutingDefaultId() = 0;
-    virtual int getRoutingDefault71Id() = 0;
-    virtual int getRoutingDefault712Id() = 0;
-    virtual int getRoutingDefault714Id() = 0;
-    virtual int getTimecodeFramerateId() = 0;
-    virtual int getTimecodeFramerateDefaultId() = 0;
-    virtual int getParamMapVersionId() = 0;
-    virtual int getPersistentParamMapVersionId() = 0;
-    virtual int getResetToPresetId() = 0;
-    virtual int getTimecodeSupportId() = 0;
+    // The ids of the parameters the framework acts on: the product's table
+    // (ZuProductInfo::commandIds) unless a product class answers otherwise.
+    virtual int getShowBaseMenuId() { return m_product.commandIds.showBaseMenu; }
+    virtual int getUndoId() { return m_product.commandIds.undo; }
+    virtual int getRedoId() { return m_product.commandIds.redo; }
+    virtual int getABId() { return m_product.commandIds.ab; }
+    virtual int getAtoBId() { return m_product.commandIds.aToB; }
+    virtual int getPresetNextId() { return m_product.commandIds.presetNext; }
+    virtual int getPresetPrevId() { return m_product.commandIds.presetPrev; }
+    virtual int getShowProfilingId() { return m_product.commandIds.showProfiling; }
+    virtual int getExportSupportId() { return m_product.commandIds.exportSupport; }
+    virtual int getRoutingId() { return m_product.commandIds.routing; }
+    virtual int getRoutingDefaultId() { return m_product.commandIds.routingDefault; }
+    virtual int getRoutingDefault71Id() { return m_product.commandIds.routingDefault71; }
+    virtual int getRoutingDefault712Id() { return m_product.commandIds.routingDefault712; }
+    virtual int getRoutingDefault714Id() { return m_product.commandIds.routingDefault714; }
+    virtual int getTimecodeFramerateId() { return m_product.commandIds.timecodeFramerate; }
+    virtual int getTimecodeFramerateDefaultId() { return m_product.commandIds.timecodeFramerateDefault; }
+    virtual int getParamMapVersionId() { return m_product.commandIds.paramMapVersion; }
+    virtual int getPersistentParamMapVersionId() { return m_product.commandIds.persistentParamMapVersion; }
+    virtual int getResetToPresetId() { return m_product.commandIds.resetToPreset; }
+    virtual int getTimecodeSupportId() { return m_product.commandIds.timecodeSupport; }
     virtual int getReservedParamId() { return ZJ_NO_PARAM_ID; }
     virtual int updateRouting (int channels);
     virtual int resolveRouting (int channels);

@@ -10,9 +10,11 @@
 
     The processor constructs it with the clock it measures with; the items are
     made here, in item order, and live as long as the profiler (references to
-    them stay valid). Items are started and stopped by the code they measure
-    (see ZuJuceProfilerItem for the threads); setEnabled is called from the
-    message thread.
+    them stay valid).
+
+    Threads: items are started and stopped by the code they measure (see
+    ZuJuceProfilerItem for the threads); setEnabled is called from the message
+    thread (the flags are atomic); addItem only while no item is measured.
 */
 class ZuJuceProfiler
 {

@@ -9,12 +9,12 @@
     work takes (smoothed and peak, in milliseconds), its share of a time budget
     where one is known, and optionally how often it starts.
 
-    start() and stop() run on the one thread that does the measured work (audio,
-    message or OpenGL thread); they take no lock and allocate nothing, and cost
-    one flag test while the item is disabled. The enabled flag is written from
-    the message thread. The statistics are read by the overlay from another
-    thread without a lock: each is stored whole, so a reader sees a value that
-    is at worst one measurement old.
+    Threads: start() and stop() run on the one thread that does the measured
+    work (audio, message or OpenGL thread); they take no lock and allocate
+    nothing, and cost one flag test while the item is disabled. The enabled
+    flag is written from the message thread. The statistics are read by the
+    overlay from another thread without a lock: each is stored whole, so a
+    reader sees a value that is at worst one measurement old.
 
     @see ZuJuceProfiler
 */

@@ -10,7 +10,11 @@ class ZuJuceProcessorBase;
     drag becomes one undo step from the value before it to the last value.
 
     Made by the guarded set and performed through ZuJuceProcessorBase::performUndoable;
-    the UndoManager owns it afterwards. Runs under the processor's undo lock. */
+    the UndoManager owns it afterwards.
+
+    Threads: made, performed, undone and redone under the processor's undo
+    lock, on the thread of the set or the undo (message thread or a host's
+    state thread, never the audio thread). */
 class ZuJuceUndoableAction : public juce::UndoableAction
 {
 public:
@@ -31,7 +35,7 @@ private:
     float m_newValue;
     bool m_notifyHost;
 
-    JUCE_DECLARE_NON_COPYABLE (ZuJuceUndoableAction)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuJuceUndoableAction)
 };
 
 //==============================================================================
@@ -40,7 +44,7 @@ private:
     and redo restore them whatever happened in between; what the step changes
     is applied directly, never recorded as further actions.
 
-    Runs under the processor's undo lock. */
+    Threads: as ZuJuceUndoableAction, under the processor's undo lock. */
 class ZuJuceABUndoableAction : public juce::UndoableAction
 {
 public:
@@ -74,7 +78,7 @@ private:
     std::unique_ptr<ZuJuceParamSnapshot> m_a;
     std::unique_ptr<ZuJuceParamSnapshot> m_b;
 
-    JUCE_DECLARE_NON_COPYABLE (ZuJuceABUndoableAction)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuJuceABUndoableAction)
 };
 
 //==============================================================================
@@ -85,7 +89,7 @@ private:
     actions: the step and its undo only change which program or preset is
     current, never the contents of another one.
 
-    Runs under the processor's undo lock. */
+    Threads: as ZuJuceUndoableAction, under the processor's undo lock. */
 class ZuJucePresetNavUndoableAction : public juce::UndoableAction
 {
 public:
@@ -119,5 +123,5 @@ private:
     juce::String m_targetFolder, m_targetName, m_originFolder, m_originName;
     int m_direction;
 
-    JUCE_DECLARE_NON_COPYABLE (ZuJucePresetNavUndoableAction)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuJucePresetNavUndoableAction)
 };

@@ -5,6 +5,9 @@
 /** The plug-in wrapper types in this system's numbering (1 VST, 2 VST3, 3 AU,
     5 RTAS, 6 AAX), which predates JUCE 7's (where AAX is 5 and there is no
     RTAS). Every conversion between the two goes through these functions.
+
+    Threads: pure functions without state: any thread (wrapperTypeText
+    returns a juce::String, so not on the audio thread).
 */
 namespace zu
 {

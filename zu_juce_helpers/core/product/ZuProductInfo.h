@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/processor/ZuJuceParamValue.h"
 #include "core/processor/ZuWrapperType.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -14,6 +15,10 @@
     The free functions of ZuProductServices.h are each deliverable's thin
     definitions over its object, for the host wrappers.
 
+    It also names the ids of the parameters the framework itself acts on
+    (commandIds): the processor base answers its getShowBaseMenuId() ...
+    getTimecodeSupportId() from them, so a product states them once.
+
     Code with no processor at hand (the GUI's embedded pictures and fonts)
     asks the process's product (getProcessProduct): the product of the first
     processor made in the process, unless the program chose one before
@@ -26,6 +31,34 @@
 */
 struct ZuProductInfo
 {
+    /** The ids of the parameters the framework acts on (the menu, undo, A/B,
+        preset and profiling commands, the routing, timecode and map-version
+        parameters), in the order of the processor base's getters. A product
+        that builds no processor may leave them at ZJ_NO_PARAM_ID. */
+    struct CommandIds
+    {
+        int showBaseMenu = ZJ_NO_PARAM_ID;
+        int undo = ZJ_NO_PARAM_ID;
+        int redo = ZJ_NO_PARAM_ID;
+        int ab = ZJ_NO_PARAM_ID;
+        int aToB = ZJ_NO_PARAM_ID;
+        int presetNext = ZJ_NO_PARAM_ID;
+        int presetPrev = ZJ_NO_PARAM_ID;
+        int showProfiling = ZJ_NO_PARAM_ID;
+        int exportSupport = ZJ_NO_PARAM_ID;
+        int routing = ZJ_NO_PARAM_ID;
+        int routingDefault = ZJ_NO_PARAM_ID;
+        int routingDefault71 = ZJ_NO_PARAM_ID;
+        int routingDefault712 = ZJ_NO_PARAM_ID;
+        int routingDefault714 = ZJ_NO_PARAM_ID;
+        int timecodeFramerate = ZJ_NO_PARAM_ID;
+        int timecodeFramerateDefault = ZJ_NO_PARAM_ID;
+        int paramMapVersion = ZJ_NO_PARAM_ID;
+        int persistentParamMapVersion = ZJ_NO_PARAM_ID;
+        int resetToPreset = ZJ_NO_PARAM_ID;
+        int timecodeSupport = ZJ_NO_PARAM_ID;
+    };
+
     using CreateInstanceFunction = juce::AudioProcessor* (*) (int wrapperType);
     using NamedResourceFunction = const char* (*) (const char* resourceNameUTF8, int& dataSizeInBytes);
 
@@ -55,6 +88,9 @@ struct ZuProductInfo
 
     /** Builds the product processor for a host wrapper (createPlugInInstance). */
     CreateInstanceFunction createInstance = nullptr;
+
+    /** The ids the processor base answers for this product's processor. */
+    CommandIds commandIds {};
 
     /** The embedded resource of that name: its bytes and size, or nullptr and size 0. */
     const char* getNamedResource (const char* resourceNameUTF8, int& dataSizeInBytes) const;

@@ -8,8 +8,10 @@
     definitions over its ZuProductInfo, in a services file beside its entry
     file (never in the product library, so that a program may link two
     products). The framework itself never calls them: it takes the
-    ZuProductInfo. None takes arguments unless stated, none fails, any thread
-    may call them.
+    ZuProductInfo. None takes arguments unless stated, none fails.
+
+    Threads: any thread may call them (those that return or build objects
+    allocate, so not the audio thread).
 */
 
 /** Builds the product processor for a host wrapper and starts its 50 ms timer.

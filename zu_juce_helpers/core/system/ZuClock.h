@@ -11,8 +11,9 @@
     clock, so that a test can hand in a clock it moves by hand instead of
     sleeping. The default clock is JUCE's high-resolution counter.
 
-    Implementations must be callable from any thread, including the audio
-    thread: no locks, no allocation.
+    Threads: implementations must be callable from any thread, including the
+    audio thread: no locks, no allocation. The default clock lives for the
+    whole process.
 */
 class ZuClock
 {

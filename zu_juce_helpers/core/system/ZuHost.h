@@ -8,7 +8,10 @@
     none matches); callers that ask often keep it in a function-local static.
     Every function without a path argument asks the system for the running
     host; the overloads with a path answer for that path (a full path with the
-    platform's separator). Any thread may call them except the audio thread.
+    platform's separator).
+
+    Threads: any thread may call them except the audio thread (they ask the
+    system and allocate).
 */
 
 /** The full path of the host executable. */

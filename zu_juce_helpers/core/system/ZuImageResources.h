@@ -7,8 +7,11 @@
 
     The pictures are decoded afresh, never through JUCE's image cache: the
     cache's purge timer would outlive the editor and be stopped off the
-    message thread when a host unloads the plug-in file. Decoding belongs to
-    the message thread; the frame helpers are pure and may run on any thread.
+    message thread when a host unloads the plug-in file.
+
+    Threads: decoding belongs to the message thread; the frame helpers are
+    pure and may run on any thread but the audio thread (an image shares its
+    pixels by reference count).
 */
 
 /** The process product's embedded resource name + "_png" decoded; an invalid image when there is no such resource. */

@@ -8,7 +8,9 @@ struct ZuProductInfo;
     recorded as "Install Folder" in the product's settings key, read afresh on
     every call. Without that value the paths start with the separator, so
     callers find no file there and say so.
-    Any thread may call these except the audio thread (they read settings).
+
+    Threads: any thread may call these except the audio thread (they read
+    settings).
 */
 
 /** The install folder + separator + the product's manual name + " Manual.pdf". */

@@ -14,7 +14,9 @@
     done. The thread runs only while jobs remain and starts again with the next
     job. Destroying the object stops a job that is still reading.
 
-    Any thread may add jobs and read the digest and the job count.
+    Threads: the jobs run on the object's own thread. Any thread may add jobs
+    and read the digest and the job count; the owner destroys it (the info
+    overlay, on the message thread).
 */
 class ZuJuceAsyncMD5 : public juce::Thread
 {

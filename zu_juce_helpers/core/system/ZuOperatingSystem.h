@@ -8,7 +8,9 @@
     The mapping from a Windows version to a code is a pure function so that
     every case can be checked anywhere. On other systems the name is the
     running system's own ("Debian GNU/Linux 12 (bookworm)").
-    Any thread may call these except the audio thread.
+
+    Threads: any thread may call these except the audio thread (they read
+    system files and allocate); the type mapping is pure.
 */
 namespace ZuOperatingSystemType
 {

@@ -14,8 +14,11 @@ struct ZuProductInfo;
     ignored (a normal user cannot write it). Key and value names ignore case.
     Key paths use '\\' between keys.
 
-    Any thread except the audio thread may call these (they touch files). Every
-    read copies its data out for the caller; nothing hands out shared memory.
+    Every read copies its data out for the caller; nothing hands out shared
+    memory.
+
+    Threads: any thread except the audio thread may call these (they touch
+    files).
 */
 
 /** Registry value types, in the registry's numbering. */

@@ -12,6 +12,8 @@
     from outside goes through parseUntrustedXml instead, which refuses those
     documents before JUCE sees them. Documents that JUCE's own writer produces
     are never refused, unless they exceed the limits below.
+
+    Threads: any thread but the audio thread (parsing allocates); no state.
 */
 
 /** At most this many elements: the parser, and XmlElement's copy, writer and

@@ -13,8 +13,8 @@
     per second of time and numbers them the 2-per-minute drop-frame way.
     Any other type counts no frames.
 
-    Pure functions without state: any thread may call them (the audio thread
-    too, except those that return a juce::String).
+    Threads: pure functions without state: any thread may call them (the
+    audio thread too, except those that return a juce::String).
 */
 
 /** The number of frame-rate types (0 .. 17). */

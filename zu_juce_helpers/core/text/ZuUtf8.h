@@ -7,7 +7,10 @@
     JUCE trusts UTF-8: a String made from text with an overlong sequence
     (0xC1 0x86 for "F") sizes its buffer for the decoded characters but copies
     the raw bytes, and writes past its end. Outside text goes through these
-    instead. Any thread (they allocate only for the returned String).
+    instead.
+
+    Threads: any thread; no state (stringFromUntrustedUtf8 allocates the
+    String it returns, so it is not for the audio thread).
 */
 namespace zu
 {

@@ -1,4 +1,4 @@
-#include "gui/buttons/BrixelRoundedButton.h"
+#include "BrixelRoundedButton.h"
 
 BrixelRoundedButton::BrixelRoundedButton (const juce::String& name)
     : juce::Component (name), ZuJuceRoundedButton (name, 5)

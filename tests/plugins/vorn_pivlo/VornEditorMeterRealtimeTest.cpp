@@ -1,11 +1,14 @@
-// The meters on the render thread, through the recorder: steady frames of
-// Pivlo64's twelve meters allocate nothing, and frames on another thread
-// read observers that an audio thread feeds while the message thread
-// changes the meters, without a data race (run under the tsan preset).
+// Pivlo64's meters on the render thread, through the recorder: steady
+// frames of its twelve bars, as the product makes them, allocate nothing,
+// and frames on another thread read observers that an audio thread feeds
+// while the message thread changes the meters, without a data race (run
+// under the tsan preset).
 
-#include "ZuAllocationCounter.h"
-#include "ZuControlTestSupport.h"
-#include "ZuMeterTestSupport.h"
+#include "VornEditorMeter.h"
+
+#include <ZuAllocationCounter.h>
+#include <ZuControlTestSupport.h>
+#include <meters/ZuMeterTestSupport.h>
 
 #include <gui/meters/ZuJuceDynamicDisplayCentreZero.h>
 #include <core/observers/ZuJuceObserverLevelMeter.h>
@@ -26,8 +29,8 @@ namespace
 constexpr int numMeters = 12;
 
 // Pivlo64's editor as far as its meters go: twelve peak observers on
-// channels 0 to 11 with their own fall off, twelve bars configured as its
-// setupProductControls does, laid out for twelve channels.
+// channels 0 to 11, twelve bars made by the product on them (which switches
+// the observers' own fall off), laid out for twelve channels.
 struct TwelveMeters
 {
     explicit TwelveMeters (ZuOglRecordingRig& rig)
@@ -37,22 +40,20 @@ struct TwelveMeters
             auto& observer = observers[(size_t) i];
             observer = new ZuJuceObserverLevelMeter();
             observer->setChannel (i);
-            observer->setFallRateDbPerSecond (ZuJuceObserverLevelMeter::noFall);
 
             auto& meter = meters[(size_t) i];
-            meter.setObserver (observer.get());
-            configureAsPivloMeter (meter);
-            rig.add (meter, pivloBarBounds (numMeters, i));
+            meter = makeVornEditorMeter (observer.get());
+            rig.add (*meter, pivloBarBounds (numMeters, i));
         }
         // Markers and the reversed style on a few, so that every branch draws.
-        meters[1].setShowHoldB (true);
-        meters[2].setShowHoldA (true);
-        meters[3].setReversed (true);
-        meters[3].setShowHoldA (true);
+        meters[1]->setShowHoldB (true);
+        meters[2]->setShowHoldA (true);
+        meters[3]->setReversed (true);
+        meters[3]->setShowHoldA (true);
     }
 
     std::array<ZuJuceObserverLevelMeter::Ptr, numMeters> observers;
-    std::array<Meter, numMeters> meters;
+    std::array<std::unique_ptr<Meter>, numMeters> meters;
 };
 
 // A block of twelve channels, channel c a sine at amplitude (c + 1) / 13.
@@ -66,7 +67,7 @@ juce::AudioBuffer<float> twelveChannelBlock (int numSamples, int blockIndex)
 }
 } // namespace
 
-TEST (ZuMeterRealtimeTest, SteadyFramesOfTwelveMetersAllocateNothing)
+TEST (VornEditorMeterRealtimeTest, SteadyFramesOfTwelveMetersAllocateNothing)
 {
     ZuOglRecordingRig rig (450, 117);
     TwelveMeters panel (rig);
@@ -86,22 +87,22 @@ TEST (ZuMeterRealtimeTest, SteadyFramesOfTwelveMetersAllocateNothing)
                 observer->process (blocks[(size_t) (n % 4)]);
             rig.frames (1, 33.0); // holds fall after 2 s of frames
             if (n == 40)
-                panel.meters[0].resetPeakHolds();
+                panel.meters[0]->resetPeakHolds();
         }
         allocations = counter.getAllocations();
     }
     EXPECT_EQ (allocations, 0);
-    EXPECT_GT (panel.meters[11].getHeldLevelDb(), -2.0f) << "channel 11 peaks near 12 / 13 (-0.7 dB)";
+    EXPECT_GT (panel.meters[11]->getHeldLevelDb(), -2.0f) << "channel 11 peaks near 12 / 13 (-0.7 dB)";
 }
 
-TEST (ZuMeterRealtimeTest, AudioFramesAndTheMessageThreadMeetWithoutARace)
+TEST (VornEditorMeterRealtimeTest, AudioFramesAndTheMessageThreadMeetWithoutARace)
 {
     ZuOglRecordingRig rig (450, 117);
     TwelveMeters panel (rig);
 
     ZuJucePeakResetButton button ("peak reset");
     for (auto& meter : panel.meters)
-        button.addMeter (&meter);
+        button.addMeter (meter.get());
     rig.add (button, { 300, 80, 40, 20 });
 
     ZuJuceDynamicDisplayCentreZero centreZero;
@@ -132,7 +133,7 @@ TEST (ZuMeterRealtimeTest, AudioFramesAndTheMessageThreadMeetWithoutARace)
     auto renderer = std::make_unique<ZuOglFrameThread> (rig);
     for (int i = 0; i < 300; ++i)
     {
-        auto& meter = panel.meters[(size_t) (i % numMeters)];
+        auto& meter = *panel.meters[(size_t) (i % numMeters)];
         meter.setObserver (i % 3 == 0 ? spares[(size_t) (i % numMeters)].get() : panel.observers[(size_t) (i % numMeters)].get());
         meter.resetPeakHolds();
         meter.setMinDb (i % 2 == 0 ? -40.0f : -60.0f);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/buttons/ZuJuceRoundedButton.h"
+#include <gui/buttons/ZuJuceRoundedButton.h>
 
 /**
     Brixel64's command button: a rounded button (corner radius 5) that is
