@@ -386,16 +386,31 @@ TEST_F (ZuEndToEndBrixelEditorTest, ATypedNameIsSavedAndShownByANewInstance)
         return xml != nullptr ? xml->getStringAttribute ("A_SELECT_NAME") : juce::String();
     };
     ASSERT_TRUE (PluginHost::waitUntil ([&] { return savedName() == "Vocal take 3"; }, waitMs)) << savedName();
-    const auto named = grabUntil ("brixel-host-named", [&] (const juce::Image& p) { return areasDiffer (self, p, nameArea); });
-    m_window->close();
+    EXPECT_TRUE (PluginHost::waitUntil ([&] { return ! m_input->popupHasKeyboardFocus(); }, waitMs)) << "Return closes the text editor";
 
-    // A new instance from that state shows the name.
+    // A new instance from that state, its editor above the first one (windows
+    // that overlap hide each other from a grab). Both pictures are taken until
+    // they agree: the first one's field may still show the text editor's last
+    // picture until its next frame, and the new one may draw before it reads
+    // its name.
     auto second = addBrixel (bass);
     PluginHost::setState (second.plugin(), PluginHost::getState (brixel.plugin()));
-    ASSERT_TRUE (openEditor (second));
-    const auto restored = grabUntil ("brixel-host-restored-name", [&] (const juce::Image& p) { return ! areasDiffer (named, p, nameArea); });
-    EXPECT_FALSE (areasDiffer (named, restored, nameArea)) << "the typed name, as the first instance showed it";
+    EditorWindow restoredWindow (*second.plugin().instance, "Brixel64 (restored)", windowPosition - juce::Point<int> (0, 320));
+    ASSERT_TRUE (restoredWindow.isOpen()) << restoredWindow.getError();
+    restoredWindow.grabWhenDrawn (waitMs);
+
+    juce::Image named, restored;
+    const bool agree = PluginHost::waitUntil ([&] {
+        named = m_window->grab();
+        restored = restoredWindow.grab();
+        return named.isValid() && restored.isValid() && areasDiffer (self, restored, nameArea) && ! areasDiffer (named, restored, nameArea);
+    },
+                                              waitMs);
+    save (named, "brixel-host-named");
+    save (restored, "brixel-host-restored-name");
+    EXPECT_TRUE (agree) << "the new instance shows the typed name as the first one does";
     EXPECT_TRUE (areasDiffer (self, restored, nameArea));
+    restoredWindow.close();
 }
 
 TEST_F (ZuEndToEndBrixelEditorTest, APeerChosenAmongTwoPivlosIsLinkedAndPlaysAsB)
