@@ -98,7 +98,7 @@ bool ZuOglHarness::startRendering()
 
     // Say why rather than fail later on a black picture.
     const auto problem = zu::host::describeOpenGlProblem();
-    ADD_FAILURE() << "no OpenGL frame: " << (problem.empty() ? "OpenGL works in this process, yet the window drew nothing" : problem);
+    ADD_FAILURE() << "no OpenGL frame: " << (problem.empty() ? "a new OpenGL context draws here now, yet the window drew nothing (look above for an error of libGL's)" : problem);
     return false;
 }
 

@@ -150,7 +150,7 @@ juce::Image EditorWindow::grabWhenDrawn (int timeoutMs) const
             // Say why rather than leave a test to fail on a blank picture.
             const auto problem = describeOpenGlProblem();
             juce::Logger::writeToLog ("ERROR: the editor drew nothing within " + juce::String (timeoutMs) + " ms: "
-                                      + (problem.empty() ? juce::String ("OpenGL works in this process") : juce::String (problem)));
+                                      + (problem.empty() ? juce::String ("a new OpenGL context draws here now, so look above for an error of libGL's from when the editor's context was made") : juce::String (problem)));
             return picture;
         }
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
