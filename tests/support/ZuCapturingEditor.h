@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZuFastFrames.h"
 #include "ZuOglFrameCapture.h"
 #include "ZuTestWait.h"
 
@@ -31,6 +32,7 @@ public:
     juce::Image shoot (const juce::File& folder, const juce::String& name)
     {
         auto& root = this->getGlRoot();
+        zu::test::askForFastFrames (root);
         const auto drawn = root.getNumFramesDrawn();
         EXPECT_TRUE (pumpMessagesUntil ([&] { return root.getNumFramesDrawn() >= drawn + 3; })) << "no frames";
 

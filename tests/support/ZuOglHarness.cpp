@@ -1,4 +1,5 @@
 #include "ZuOglHarness.h"
+#include "ZuFastFrames.h"
 #include "ZuTestWait.h"
 
 #include <ZuOpenGlCheck.h>
@@ -110,6 +111,7 @@ bool ZuOglHarness::pumpUntil (const std::function<bool()>& condition, int timeou
 bool ZuOglHarness::waitForFrames (int count, int timeoutMs)
 {
     auto& root = getRoot();
+    zu::test::askForFastFrames (root);
     const auto target = root.getNumFramesDrawn() + (juce::uint64) count;
     return pumpUntil ([&] { return root.getNumFramesDrawn() >= target; }, timeoutMs);
 }

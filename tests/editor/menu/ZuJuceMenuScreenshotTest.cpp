@@ -2,6 +2,7 @@
 // page's picture saved under <build>/screenshots; the feedback page with the
 // driver's own strings.
 
+#include "ZuFastFrames.h"
 #include "ZuLoopbackHttpServer.h"
 #include "ZuMenuRig.h"
 #include "ZuMenuTestSupport.h"
@@ -41,6 +42,7 @@ protected:
     bool waitForFrames (int count)
     {
         auto& root = rig->editor->getGlRoot();
+        zu::test::askForFastFrames (root);
         const auto target = root.getNumFramesDrawn() + (juce::uint64) count;
         return ZuOglHarness::pumpUntil ([&] { return root.getNumFramesDrawn() >= target; });
     }
