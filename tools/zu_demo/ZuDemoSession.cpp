@@ -355,6 +355,21 @@ private:
         return handedOver || fail ("Pivlo64 did not hand its gain to the hub");
     }
 
+    /** A receiver on the hub (other than the one with id `otherThan`) once it
+        is linked; none if none is within waitMs. */
+    std::optional<HubConnection> waitForLinkedReceiver (int32_t otherThan = vorncom::invalidId)
+    {
+        std::optional<HubConnection> linked;
+        PluginHost::waitUntil ([&] {
+            for (auto& c : m_hub.getConnections (vorncom::receiverMagic))
+                if (c.id != otherThan && ! c.links.empty())
+                    linked = c;
+            return linked.has_value();
+        },
+                               waitMs);
+        return linked;
+    }
+
     bool loadLinkedBrixels (const juce::File& brixelBundle)
     {
         // Brixel64 links by itself at a tick of its timer, often while it is still being loaded.
@@ -363,14 +378,8 @@ private:
         if (m_brixel == nullptr)
             return false;
 
-        std::optional<HubConnection> brixelLink;
-        if (! PluginHost::waitUntil ([&] {
-                for (auto& c : m_hub.getConnections (vorncom::receiverMagic))
-                    if (! c.links.empty())
-                        brixelLink = c;
-                return brixelLink.has_value();
-            },
-                                     waitMs))
+        const auto brixelLink = waitForLinkedReceiver();
+        if (! brixelLink)
             return fail ("Brixel64 did not link to Pivlo64 within " + juce::String (waitMs) + " ms");
 
         const auto peer = m_hub.getConnection (brixelLink->links.front());
@@ -383,14 +392,8 @@ private:
         if (m_blind == nullptr)
             return false;
 
-        std::optional<HubConnection> blindLink;
-        if (! PluginHost::waitUntil ([&] {
-                for (auto& c : m_hub.getConnections (vorncom::receiverMagic))
-                    if (c.id != brixelLink->id && ! c.links.empty())
-                        blindLink = c;
-                return blindLink.has_value();
-            },
-                                     waitMs))
+        const auto blindLink = waitForLinkedReceiver (brixelLink->id);
+        if (! blindLink)
             return fail ("the second Brixel64 did not link to Pivlo64 within " + juce::String (waitMs) + " ms");
         m_out << "  hub      link made: " << describeConnection (*blindLink) << " <-> " << peerText << "\n";
         return true;
