@@ -11,6 +11,10 @@ root=$(pwd)
 bash scripts/install-deps.sh
 
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+
+# The GUI steps name the cause when libGL cannot load its driver: every search
+# path's own error, not only the last one's.
+gui_env=(env LIBGL_DEBUG=verbose)
 jobs=$(nproc)
 
 # Each step says how long it took, for CI's log.
@@ -25,7 +29,7 @@ cmake --build --preset ci -j "$jobs"
 ctest --preset ci -j "$jobs"
 # The GUI suites, screenshots included (saved under build/ci/screenshots).
 # No test is run again: one that fails, fails the run.
-xvfb-run -a ctest --preset ci-gui -j "$jobs"
+"${gui_env[@]}" xvfb-run -a ctest --preset ci-gui -j "$jobs"
 
 # The plug-in validator loads each bundle in a fresh process as a host's scan
 # does, at strictness 10, without and with its editor tests. It lives beside
@@ -38,7 +42,7 @@ if [ ! -f "$validator" ] && [ -d "$origin" ]; then
     validator="$origin/../shared/tools/pluginval/validate.sh"
 fi
 if [ -f "$validator" ]; then
-    xvfb-run -a "$validator" \
+    "${gui_env[@]}" xvfb-run -a "$validator" \
         build/ci/plugins/vorn_pivlo/Pivlo64_artefacts/Debug/VST3/Pivlo64.vst3 \
         build/ci/plugins/brixel/Brixel64_artefacts/Debug/VST3/Brixel64.vst3
 else
@@ -49,7 +53,7 @@ step "Release: build, tests, GUI suites, each benchmark once"
 cmake --preset ci-release
 cmake --build --preset ci-release -j "$jobs"
 ctest --preset ci-release -j "$jobs"
-xvfb-run -a ctest --preset ci-release-gui -j "$jobs"
+"${gui_env[@]}" xvfb-run -a ctest --preset ci-release-gui -j "$jobs"
 
 # ThreadSanitizer, one build: first the suites without JUCE, then JUCE with it
 # for the rest.
@@ -87,7 +91,7 @@ ctest --preset tsan-gui -j "$jobs"
 # cores. Without those threads (no rasteriser threads, no disk cache) the driver
 # draws on the calling thread, so every thread left is ours or JUCE's, checked
 # whole, with no suppression.
-MESA_SHADER_CACHE_DISABLE=true LP_NUM_THREADS=0 \
+"${gui_env[@]}" MESA_SHADER_CACHE_DISABLE=true LP_NUM_THREADS=0 \
     xvfb-run -a ctest --test-dir build/tsan -j "$jobs" --output-on-failure --no-tests=error -R '^ZuGalleryTest\.'
 ctest --preset tsan -j "$jobs" -R "^threading\.ZuJuceProcessorBase.*Thread|$aax_wrapper_tests"
 ctest --preset tsan -j "$jobs" -R "$spectral_tests"

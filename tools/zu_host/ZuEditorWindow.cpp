@@ -131,13 +131,24 @@ juce::Image EditorWindow::grab() const
     return picture;
 }
 
+bool EditorWindow::isNoOpenGlPicture (const juce::Image& picture)
+{
+    if (! picture.isValid())
+        return false;
+
+    const auto frame = juce::Colour (noOpenGlFrameColour);
+    const int right = picture.getWidth() - 1, bottom = picture.getHeight() - 1;
+    return picture.getPixelAt (0, 0) == frame && picture.getPixelAt (right, 0) == frame
+           && picture.getPixelAt (0, bottom) == frame && picture.getPixelAt (right, bottom) == frame;
+}
+
 juce::Image EditorWindow::grabWhenDrawn (int timeoutMs) const
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMs);
     for (;;)
     {
         auto picture = grab();
-        if (picture.isValid())
+        if (picture.isValid() && ! isNoOpenGlPicture (picture))
         {
             const auto first = picture.getPixelAt (0, 0);
             for (int y = 0; y < picture.getHeight(); y += 2)
@@ -148,6 +159,12 @@ juce::Image EditorWindow::grabWhenDrawn (int timeoutMs) const
         if (juce::Time::getMillisecondCounter() >= end)
         {
             // Say why rather than leave a test to fail on a blank picture.
+            if (isNoOpenGlPicture (picture))
+            {
+                juce::Logger::writeToLog ("ERROR: the editor drew nothing with OpenGL within " + juce::String (timeoutMs)
+                                          + " ms: it shows its picture of OpenGL not being available (its reason is in the log above)");
+                return picture;
+            }
             const auto problem = describeOpenGlProblem();
             juce::Logger::writeToLog ("ERROR: the editor drew nothing within " + juce::String (timeoutMs) + " ms: "
                                       + (problem.empty() ? juce::String ("a new OpenGL context draws here now, so look above for an error of libGL's from when the editor's context was made") : juce::String (problem)));

@@ -41,10 +41,18 @@ public:
         window is closed or the grab fails. */
     juce::Image grab() const;
 
-    /** Grabs until the picture holds more than one colour (a first frame was
-        drawn) or the time is up; the last grab either way. Runs the message
-        loop meanwhile. */
+    /** Grabs until the editor shows a picture drawn with OpenGL (more than
+        one colour, and not the editor's picture of OpenGL missing) or the
+        time is up; the last grab either way, which may be the picture of
+        OpenGL missing (said in the log). Runs the message loop meanwhile. */
     juce::Image grabWhenDrawn (int timeoutMs) const;
+
+    /** Whether the picture is what our editors show while OpenGL is not
+        available: their frame colour in all four corners. */
+    static bool isNoOpenGlPicture (const juce::Image& picture);
+
+    /** The frame colour of that picture (the editor shell draws it). */
+    static constexpr juce::uint32 noOpenGlFrameColour = 0xffe8a33c;
 
     /** Saves the picture as PNG; false (and an "ERROR: " log line) when it
         is invalid or cannot be written. */

@@ -99,7 +99,8 @@ int saveScreenshots (const juce::File& folder, const juce::StringArray& bundles)
         const auto picture = window.grabWhenDrawn (10000);
         const auto file = folder.getChildFile (bundle.getFileNameWithoutExtension() + ".png");
         if (zu::host::EditorWindow::savePng (picture, file))
-            std::cout << "screenshot: " << file.getFullPathName() << " (" << picture.getWidth() << " x " << picture.getHeight() << ")\n";
+            std::cout << "screenshot: " << file.getFullPathName() << " (" << picture.getWidth() << " x " << picture.getHeight()
+                      << (zu::host::EditorWindow::isNoOpenGlPicture (picture) ? ", drawn without OpenGL" : "") << ")\n";
         else
             ++failures;
 

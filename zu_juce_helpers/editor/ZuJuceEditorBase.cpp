@@ -24,6 +24,8 @@ ZuJuceEditorBase::ZuJuceEditorBase (ZuJuceProcessorBase& processor)
     m_referenceOverlayOn = false;
     m_processor.store (&processor, std::memory_order_release);
     processor.setEditorLink (this);
+
+    m_glRoot.getContextStarter().onStateChanged = [this] (ZuOglContextStarter::State state) { openGlStateChanged (state); };
 }
 
 ZuJuceEditorBase::~ZuJuceEditorBase()
@@ -36,6 +38,34 @@ ZuJuceEditorBase::~ZuJuceEditorBase()
 
     // Wait for a frame in progress before any member goes.
     const juce::ScopedLock renderLock (m_glRoot.getRenderLock());
+}
+
+void ZuJuceEditorBase::openGlStateChanged (ZuOglContextStarter::State state)
+{
+    using State = ZuOglContextStarter::State;
+    if (state == State::drawing || state == State::starting)
+    {
+        // A context on its way keeps the picture of the failure until it draws.
+        if (state == State::drawing)
+            m_noOpenGlView.reset();
+        return;
+    }
+    if (state == State::waiting)
+        return;
+
+    if (m_noOpenGlView == nullptr)
+    {
+        m_noOpenGlView = std::make_unique<ZuJuceNoOpenGlView>();
+        if (auto* processor = getProcessor())
+            m_noOpenGlView->setProductName (processor->getName());
+        m_noOpenGlView->setBounds (getLocalBounds());
+        addAndMakeVisible (*m_noOpenGlView);
+    }
+    m_noOpenGlView->toFront (false);
+    m_noOpenGlView->setProblem (m_glRoot.getContextStarter().getProblem(), state == State::retrying);
+
+    if (state == State::unavailable)
+        showOpenGLWarning();
 }
 
 void ZuJuceEditorBase::detachProcessor()
@@ -314,6 +344,9 @@ void ZuJuceEditorBase::resized()
         m_glRoot.setViewportRefreshPending();
     }
     m_menu.resized();
+
+    if (m_noOpenGlView != nullptr)
+        m_noOpenGlView->setBounds (getLocalBounds());
 }
 
 void ZuJuceEditorBase::timerCallback()

@@ -4,6 +4,7 @@
 #include "core/processor/ZuJuceEditorLink.h"
 #include "core/processor/ZuJuceProcessorBase.h"
 #include "editor/ZuJuceDebugInput.h"
+#include "editor/ZuJuceNoOpenGlView.h"
 #include "editor/menu/ZuJuceMenu.h"
 #include "gui/buttons/ZuJuceButton.h"
 #include "gui/controls/ZuJuceColourParamUser.h"
@@ -33,6 +34,11 @@ class ZuOglChildComponent;
     line. Screen to processor: the editor is the ZuJuceControl::Listener of
     every bound control; a value change becomes a guarded set (setParam), a
     gesture a host change gesture and an undo transaction.
+
+    Without OpenGL (no context can be made, or not yet: the root tries again
+    a few times) the editor shows ZuJuceNoOpenGlView over everything, drawn
+    without OpenGL, and gives the "Open GL Warning" once per process when the
+    root gives up; the processor is not touched by any of it.
 
     Each frame ends with renderOverlay: the first-frame OpenGL check, the
     profiling display, the debug keys F1..F9 (while the company setting
@@ -91,6 +97,10 @@ public:
 
     ZuJuceMenu& getMenu() noexcept { return m_menu; }
     ZuJuceButton& getCover() noexcept { return m_cover; }
+
+    /** What shows while OpenGL is not available; null while it is (or before
+        the root has tried). */
+    ZuJuceNoOpenGlView* getNoOpenGlView() noexcept { return m_noOpenGlView.get(); }
     ZuOglComponentTexture& getBackgroundTexture() noexcept { return m_backgroundTexture; }
 
     /** The editor's bounds as the product constructor left them (F9 scales from them). */
@@ -247,8 +257,9 @@ public:
     //==============================================================================
     // The info overlay (render thread, inside a frame).
 
-    /** Posts the old-driver message box and its log line to the message
-        thread (never blocks a frame). */
+    /** Posts the "Open GL Warning" box and its log line to the message
+        thread (never blocks a frame); once per process, whether the driver
+        is too old or OpenGL is not there at all. */
     void showOpenGLWarning();
 
     /** What showOpenGLWarning shows (title, text); the default is JUCE's
@@ -257,7 +268,8 @@ public:
     using OpenGLWarningHandler = std::function<void (const juce::String& title, const juce::String& message)>;
     static OpenGLWarningHandler setOpenGLWarningHandler (OpenGLWarningHandler handler);
 
-    /** Forgets that the process's first frame checked the driver (tests). */
+    /** Forgets that the process's first frame checked the driver, and that
+        the warning was given (tests). */
     static void resetOpenGLCheck();
 
     /** The bus's layout: its description and speaker abbreviations, "Stereo (L R)". */
@@ -356,6 +368,7 @@ public:
     void scaleWindowStep();
 
 private:
+    void openGlStateChanged (ZuOglContextStarter::State state);
     void runGlCheck();
     void addProfilingDisplay();
     void runDebugKeys();
@@ -386,6 +399,7 @@ private:
     juce::String m_referenceImagePath;
     ZuOglComponentTexture m_referenceTexture;
     std::atomic<bool> m_referenceTextureStale { false };
+    std::unique_ptr<ZuJuceNoOpenGlView> m_noOpenGlView;
 
     std::atomic<bool> m_debugFeatures { false };
     std::atomic<ZuJuceDebugInput*> m_debugInput { &ZuJuceDebugInput::getDefault() };

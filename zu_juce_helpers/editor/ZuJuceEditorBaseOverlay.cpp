@@ -22,6 +22,7 @@ struct GlTexts
     juce::SpinLock lock;
     juce::String version, vendor, renderer;
     std::atomic<bool> checked { false };
+    std::atomic<bool> warned { false }; // the "Open GL Warning", at most once per process
 };
 
 GlTexts& glTexts()
@@ -99,6 +100,7 @@ void ZuJuceEditorBase::resetOpenGLCheck()
     const juce::SpinLock::ScopedLockType sl (texts.lock);
     texts.version = texts.vendor = texts.renderer = {};
     texts.checked = false;
+    texts.warned = false;
 }
 
 ZuJuceEditorBase::OpenGLWarningHandler ZuJuceEditorBase::setOpenGLWarningHandler (OpenGLWarningHandler handler)
@@ -111,6 +113,9 @@ ZuJuceEditorBase::OpenGLWarningHandler ZuJuceEditorBase::setOpenGLWarningHandler
 
 void ZuJuceEditorBase::showOpenGLWarning()
 {
+    if (glTexts().warned.exchange (true))
+        return;
+
     // A frame holds the render lock, and the message thread may be waiting
     // for it in updateFromProcessor: the box is shown from the message loop.
     juce::MessageManager::callAsync ([] {

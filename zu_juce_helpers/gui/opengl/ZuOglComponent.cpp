@@ -44,18 +44,16 @@ ZuOglComponent::ZuOglComponent (const ZuClock& clock)
 {
     m_textures.reserve (expectedTextures);
 
+    // Attached by the starter, once the root is on screen and the driver works.
     m_context.setRenderer (this);
     m_context.setComponentPaintingEnabled (false);
-    m_context.attachTo (*this);
     m_context.setContinuousRepainting (true);
 }
 
 ZuOglComponent::~ZuOglComponent()
 {
     // Normally detached already by the editor; then there is nothing left to do.
-    m_pacer.wake();
-    const juce::ScopedLock lock (m_renderLock);
-    m_context.detach();
+    m_starter.stop();
 }
 
 //==============================================================================
@@ -67,11 +65,23 @@ bool ZuOglComponent::reservedFlag() { return true; }
 
 void ZuOglComponent::detachContext()
 {
+    m_starter.stop();
+}
+
+void ZuOglComponent::detachUnderRenderLock()
+{
     // The render thread may be waiting for its next frame: detach waits for
     // it, so cut the wait short first.
     m_pacer.wake();
     const juce::ScopedLock lock (m_renderLock);
     m_context.detach();
+}
+
+juce::String ZuOglComponent::describeOwner() const
+{
+    auto* editor = getEditor();
+    auto* processor = editor != nullptr ? editor->getProcessor() : nullptr;
+    return processor != nullptr ? "the editor of " + processor->getName() : juce::String ("an editor");
 }
 
 void ZuOglComponent::setupViewport()
@@ -110,6 +120,8 @@ void ZuOglComponent::drawBackground (juce::uint32)
 //==============================================================================
 void ZuOglComponent::newOpenGLContextCreated()
 {
+    m_starter.contextMade();
+
     // JUCE calls this outside any frame: a writer may hold the lock (a
     // resize, say). Never wait for it; let the next frame do the set-up.
     const juce::ScopedTryLock lock (m_renderLock);

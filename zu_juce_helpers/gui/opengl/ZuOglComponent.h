@@ -2,6 +2,7 @@
 
 #include "core/system/ZuClock.h"
 #include "gui/opengl/ZuOglComponentUser.h"
+#include "gui/opengl/ZuOglContextStarter.h"
 #include "gui/opengl/ZuOglFramePacer.h"
 #include "gui/opengl/ZuOglRenderState.h"
 #include "gui/opengl/ZuOglScreenWatcher.h"
@@ -38,6 +39,11 @@ class ZuJuceOglFontMetrics;
     hidden or minimised: ZuOglScreenWatcher). The first frame after it comes
     back is drawn at once; each frame's elapsed time covers all the time
     since the last one drawn, so what moves with the clock shows the present.
+
+    The context is not attached by the constructor: ZuOglContextStarter does
+    it once the root is on screen and the driver probe says that OpenGL
+    works, and makes it again while it fails. Without OpenGL the root draws
+    nothing and the editor shows what it can without it.
 
     Threads:
     - JUCE's render thread: newOpenGLContextCreated, renderOpenGL and, through
@@ -92,9 +98,10 @@ public:
     /** Returns null; nothing calls it. */
     virtual void* reservedQuery();
 
-    /** Detaches the OpenGL context under the render lock: children release
-        their GL resources and every registered texture is deleted
-        (openGLContextClosing) before this returns. */
+    /** Detaches the OpenGL context under the render lock, for good: children
+        release their GL resources and every registered texture is deleted
+        (openGLContextClosing) before this returns, and the context is never
+        attached again. */
     virtual void detachContext();
 
     /** Does nothing; nothing calls it. */
@@ -167,6 +174,11 @@ public:
 
     juce::OpenGLContext& getContext() noexcept { return m_context; }
 
+    /** Attaches the context once the root is on screen and the driver works,
+        and again while it fails (ZuOglContextStarter): its state, its reason,
+        and onStateChanged for the editor. */
+    ZuOglContextStarter& getContextStarter() noexcept { return m_starter; }
+
     /** Whether this root's context is current on the calling thread (through
         the GL table): the check before any GL object is made or deleted. */
     bool isContextCurrent() const noexcept;
@@ -212,6 +224,9 @@ public:
     const ZuOglRenderState& getAppliedState() const noexcept { return m_renderState.getApplied(); }
 
 private:
+    void detachUnderRenderLock();
+    juce::String describeOwner() const;
+
     const ZuClock& m_clock;
     ZuOglComponentTexture* m_backgroundTexture = nullptr;
     double m_lastFrameMs;
@@ -228,6 +243,10 @@ private:
     juce::OpenGLContext m_context;
     ZuOglRenderStateCache m_renderState;
     ZuOglScreenWatcher m_screenWatcher { *this, m_pacer };
+    ZuOglContextStarter m_starter { *this,
+                                    { [this] { m_context.attachTo (*this); }, [this] { detachUnderRenderLock(); } },
+                                    [this] { return describeOwner(); },
+                                    ZuOglContextStarter::getDefaultClock() };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuOglComponent)
 };
