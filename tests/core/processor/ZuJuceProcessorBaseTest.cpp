@@ -7,10 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <thread>
 
 namespace
 {
+constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+constexpr float infinity = std::numeric_limits<float>::infinity();
+const float nonFiniteValues[] = { notANumber, infinity, -infinity };
+
 /** Collects what the processor writes to the debug output. */
 struct DebugCapture
 {
@@ -145,6 +151,57 @@ TEST_F (ZuJuceProcessorBaseTest, PersistentValuesAreClampedAndWrittenOnceToTheSe
     auto second = std::make_unique<ZuTestProcessor>();
     EXPECT_EQ (second->getParameterRecord (9009).value, 0.25f);
     deleteProductValue (zu::test::testProduct(), "DummyPersistent");
+}
+
+// A record may hold a value that is no number, or infinite, by a road of its
+// own (a program slot, a damaged settings store): the guarded set takes every
+// request onto it, as the editor's click on A (0) onto a Toggle A and B that
+// holds NaN. Earlier, NaN compared as "no change" and blocked every set.
+TEST_F (ZuJuceProcessorBaseTest, TheGuardedSetTakesEveryRequestOntoANonFiniteRecord)
+{
+    for (const float bad : nonFiniteValues)
+    {
+        SCOPED_TRACE (bad);
+
+        // A normal, undoable parameter in the current program.
+        processor.getProgramSlot (processor.getCurrentProgram()).records[4].value = bad;
+        processor.changedIds.clear();
+        processor.beginNewTransaction();
+        processor.setParam (4, 0.0f);
+        EXPECT_EQ (processor.getParameterRecord (4).value, 0.0f);
+        EXPECT_EQ (processor.changedIds, juce::Array<int> ({ 4 }));
+        EXPECT_TRUE (processor.canUndo()) << "an undo step, as for any change";
+
+        // A command of the product's own (transient) record.
+        processor.getParameterRecord (9110).value = bad;
+        processor.setParam (9110, 1.0f);
+        EXPECT_EQ (processor.getParameterRecord (9110).value, 1.0f);
+
+        // A persistent value a new instance read from the settings store.
+        ASSERT_TRUE (writeProductFloat (zu::test::testProduct(), "DummyPersistent", bad));
+        auto fromSettings = std::make_unique<ZuTestProcessor>();
+        ASSERT_FALSE (std::isfinite (fromSettings->getParameterRecord (9009).value));
+        fromSettings->setParam (9009, 0.25f);
+        EXPECT_EQ (fromSettings->getParameterRecord (9009).value, 0.25f);
+        EXPECT_EQ (readProductFloat (zu::test::testProduct(), "DummyPersistent"), std::optional<float> (0.25f)) << "written back";
+    }
+    deleteProductValue (zu::test::testProduct(), "DummyPersistent");
+}
+
+// A request that is no number has nothing to clamp to: nothing changes, even forced.
+TEST_F (ZuJuceProcessorBaseTest, AGuardedSetToNotANumberChangesNothing)
+{
+    processor.setParam (5, 0.3f);
+    processor.changedIds.clear();
+    host.values.clear();
+    processor.beginNewTransaction();
+
+    processor.setParam (5, notANumber);
+    processor.setParam (5, notANumber, true);
+    EXPECT_EQ (processor.getParameterRecord (5).value, 0.3f);
+    EXPECT_TRUE (processor.changedIds.isEmpty());
+    EXPECT_TRUE (host.values.isEmpty());
+    EXPECT_EQ (processor.getNumActionsInCurrentTransaction(), 0);
 }
 
 TEST (ZuChoiceIndexTest, DecodesTheStoredIndex)

@@ -10,6 +10,8 @@
 
 #include <zu_platform/ZuSystem.h>
 
+#include <cmath>
+
 namespace
 {
 void debugOutput (const juce::String& text)
@@ -366,10 +368,13 @@ void ZuJuceProcessorBase::setParam (int id, float value, bool force)
     m_outerIsMeta = isMetaParameter (id);
 
     // Compare after clamping: an out-of-range request that lands on the
-    // current value is no change and no undo step.
+    // current value is no change and no undo step. A request that is no
+    // number clamps to nothing and changes nothing; a current value that is
+    // none (or infinite) differs from every request, so it never blocks one.
     const float target = juce::jlimit (0.0f, 1.0f, value);
     const float current = getParameterRecord (id).value;
-    if (force || target > current + m_changeEpsilon || target < current - m_changeEpsilon)
+    const bool differs = ! std::isfinite (current) || target > current + m_changeEpsilon || target < current - m_changeEpsilon;
+    if (! std::isnan (target) && (force || differs))
     {
         if (isUndoable (id))
             performUndoable (new ZuJuceUndoableAction (this, id, current, target, true));
