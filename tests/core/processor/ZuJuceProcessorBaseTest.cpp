@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -292,6 +293,56 @@ TEST_F (ZuJuceProcessorBaseTest, HostAutomationIsStoredWithoutUndoOrEcho)
     // Not for parameters the host does not automate.
     processor.setParam (0, 0.052f);
     EXPECT_EQ (host.values.size(), 1);
+}
+
+// A host value that is no number, or infinite, changes nothing, whether it
+// comes through the parameter object (JUCE 7's road) or the per-index
+// setParameter: the host reads the kept value back, and hears it again at the
+// next timer tick (JUCE's VST3 wrapper drops what is told inside its own set).
+TEST_F (ZuJuceProcessorBaseTest, NonFiniteHostValuesAreRefusedAndTheKeptValueAnnouncedAgain)
+{
+    auto& parameters = processor.getParameters();
+    parameters[5]->setValue (0.3f);
+    parameters[4]->setValue (1.0f);
+    processor.timerCallback(); // the start-up tick
+    processor.changedIds.clear();
+    host.values.clear();
+
+    std::vector<float> kept;
+    for (int index = 0; index < parameters.size(); ++index)
+        kept.push_back (processor.getParameterRecord (index).value);
+
+    for (const float bad : nonFiniteValues)
+        for (int index = 0; index < parameters.size(); ++index)
+        {
+            SCOPED_TRACE (juce::String (bad) + " to " + parameters[index]->getName (100));
+            parameters[index]->setValue (bad);
+            processor.setParameter (index, bad);
+            EXPECT_EQ (processor.getParameterRecord (index).value, kept[(size_t) index]);
+            EXPECT_EQ (parameters[index]->getValue(), kept[(size_t) index]) << "what the host reads back";
+        }
+
+    EXPECT_TRUE (processor.changedIds.isEmpty()) << "nothing reaches the product";
+    EXPECT_FALSE (processor.canUndo());
+    EXPECT_TRUE (host.values.isEmpty()) << "nothing told inside the host's set";
+
+    // Each parameter's kept value once, every parameter the host moved
+    // (automatable or not), then nothing more.
+    processor.timerCallback();
+    ASSERT_EQ (host.values.size(), parameters.size());
+    for (int index = 0; index < parameters.size(); ++index)
+        EXPECT_EQ (host.values[index], std::make_pair (index, kept[(size_t) index]));
+    processor.timerCallback();
+    EXPECT_EQ (host.values.size(), parameters.size());
+
+    // A finite value after a refused one: taken, and nothing to tell.
+    host.values.clear();
+    parameters[5]->setValue (notANumber);
+    parameters[5]->setValue (0.7f);
+    processor.timerCallback();
+    EXPECT_EQ (processor.getParameterRecord (5).value, 0.7f);
+    EXPECT_EQ (processor.changedIds, juce::Array<int> ({ 5 }));
+    EXPECT_TRUE (host.values.isEmpty());
 }
 
 TEST_F (ZuJuceProcessorBaseTest, ChangesDuringAUserGestureGetTheirOwnHostGestures)

@@ -170,7 +170,8 @@ float ZuJuceProcessorBase::getParameter (int index)
 void ZuJuceProcessorBase::setParameter (int index, float newValue)
 {
     // Host automation: stored as it comes, no undo step, nothing sent back.
-    if (! juce::isPositiveAndBelow (index, getParameters().size()))
+    // A value that is no number or infinite has no place in 0..1: refused.
+    if (! juce::isPositiveAndBelow (index, getParameters().size()) || ! std::isfinite (newValue))
         return;
 
     auto& record = getParameterRecord (index);
@@ -570,6 +571,11 @@ void ZuJuceProcessorBase::timerCallback()
     // prepareToPlay that runs this callback) starts the instance instead.
     if (! m_startUpDone)
         runStartUp();
+
+    // Values a host sent and the parameters refused: the host shows them
+    // until it hears the kept values again, which it does from this thread.
+    for (auto* parameter : m_hostParameters)
+        parameter->announceRefusedValue();
 
     // Stopped also when a product hook throws.
     const ZuJuceProfilerItem::ScopedMeasurement measurement (m_profiler.getItem (ZuJuceProfiler::timerCallbackItem));
