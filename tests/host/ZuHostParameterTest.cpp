@@ -295,3 +295,51 @@ TEST_F (ZuHostParameterTest, NonFiniteValuesFromTheHostChangeNothing)
 
     ASSERT_TRUE (renderAndCheck (20, { { &pivlo, pivloOut }, { &brixel, brixelOut } }, tolerance));
 }
+
+// The program list JUCE's VST3 wrapper adds: a value that is no number, or
+// infinite, selects no program and changes no value (slot 0's values do not
+// overwrite the current program's), and the host reads the current program back.
+TEST_F (ZuHostParameterTest, NonFiniteProgramValuesFromTheHostSelectNothing)
+{
+    auto pivlo = addPivlo (m_music);
+    auto brixel = addBrixel (m_bass);
+    const std::pair<const Instance*, const char*> moved[] = { { &pivlo, audioGainName }, { &brixel, toggleABName } };
+    const float values[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity() };
+    constexpr int programIndex = 3;
+    constexpr int numPrograms = 46; // the host's 0..1 spans them
+
+    for (const auto& [instance, movedName] : moved)
+    {
+        SCOPED_TRACE (movedName);
+        auto* program = PluginHost::findParameter (instance->plugin(), "Program");
+        ASSERT_NE (program, nullptr);
+        const auto stateOf = [&] { return PluginHost::getPluginStateXml (PluginHost::getState (instance->plugin())); };
+
+        // Program 3, then one of its values off what slot 0 holds.
+        program->beginChangeGesture();
+        program->setValueNotifyingHost ((float) programIndex / (float) (numPrograms - 1));
+        program->endChangeGesture();
+        ASSERT_TRUE (m_session.renderUntil ([&] { auto s = stateOf(); return s != nullptr && currentProgram (*s) == programIndex; }, waitMs));
+        ASSERT_TRUE (PluginHost::setParameter (instance->plugin(), movedName, 0.75f));
+        m_session.renderBlocks (2);
+        const auto before = stateOf();
+        ASSERT_NE (before, nullptr);
+        ASSERT_NE (programValues (*before, programIndex), programValues (*before, 0));
+        const float kept = program->getValue();
+
+        for (const float value : values)
+        {
+            SCOPED_TRACE (value);
+            program->beginChangeGesture();
+            program->setValueNotifyingHost (value);
+            program->endChangeGesture();
+            m_session.renderBlocks (2);
+            const auto after = stateOf();
+            ASSERT_NE (after, nullptr);
+            EXPECT_EQ (currentProgram (*after), programIndex);
+            EXPECT_EQ (programValues (*after, programIndex), programValues (*before, programIndex)) << "every value as it was";
+            ASSERT_TRUE (m_session.renderUntil ([&] { return program->getValue() == kept; }, waitMs))
+                << "the host reads " << program->getValue() << ", not " << kept;
+        }
+    }
+}

@@ -345,6 +345,42 @@ TEST_F (ZuJuceProcessorBaseTest, NonFiniteHostValuesAreRefusedAndTheKeptValueAnn
     EXPECT_TRUE (host.values.isEmpty());
 }
 
+// JUCE's VST3 wrapper hands on a program value that is no number, or
+// infinite, as a negative index (INT_MIN on x86): it selects nothing and
+// changes no value, and the next timer tick has the host told the current
+// program (the wrapper compares it with the value the host sent).
+TEST_F (ZuJuceProcessorBaseTest, ANegativeProgramIndexChangesNothing)
+{
+    struct ProgramListener : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override { programChanges += details.programChanged ? 1 : 0; }
+        int programChanges = 0;
+    } listener;
+
+    processor.getProgramSlot (3)[5].value = 0.3f;
+    processor.setCurrentProgram (3);
+    processor.timerCallback(); // the start-up tick
+    processor.addListener (&listener);
+    processor.changedIds.clear();
+
+    for (const int index : { -1, std::numeric_limits<int>::min() })
+    {
+        SCOPED_TRACE (index);
+        processor.setCurrentProgram (index);
+        EXPECT_EQ (processor.getCurrentProgram(), 3);
+        EXPECT_EQ (processor.getParameterRecord (5).value, 0.3f) << "slot 0's values stay out of the current program";
+    }
+    EXPECT_TRUE (processor.changedIds.isEmpty());
+    EXPECT_EQ (listener.programChanges, 0);
+
+    processor.timerCallback();
+    EXPECT_EQ (listener.programChanges, 1);
+    processor.timerCallback();
+    EXPECT_EQ (listener.programChanges, 1) << "once per refusal";
+    processor.removeListener (&listener);
+}
+
 TEST_F (ZuJuceProcessorBaseTest, ChangesDuringAUserGestureGetTheirOwnHostGestures)
 {
     auto& held = processor.getParameterRecord (4);

@@ -577,6 +577,11 @@ void ZuJuceProcessorBase::timerCallback()
     for (auto* parameter : m_hostParameters)
         parameter->announceRefusedValue();
 
+    // JUCE's VST3 wrapper compares its program value with the current program
+    // and tells the host when they differ.
+    if (m_refusedProgramPending.exchange (false))
+        updateHostDisplay (ChangeDetails().withProgramChanged (true));
+
     // Stopped also when a product hook throws.
     const ZuJuceProfilerItem::ScopedMeasurement measurement (m_profiler.getItem (ZuJuceProfiler::timerCallbackItem));
 
