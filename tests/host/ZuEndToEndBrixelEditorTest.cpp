@@ -12,6 +12,8 @@
 
 #include <ZuPictureProbes.h>
 
+#include <limits>
+
 using namespace zu::test;
 using namespace zu::test::e2e;
 using zu::host::EditorInput;
@@ -213,6 +215,54 @@ TEST_F (ZuEndToEndBrixelEditorTest, ClicksOnBAndACrossfadeFromTheNextBlock)
     EXPECT_TRUE (isColour (onB, leftProbe, unlit));
 
     ASSERT_TRUE (clickWhenReady (leftButton, leftProbe, "brixel-host-a-click"));
+    ASSERT_TRUE (waitForSource (brixel, false));
+    ASSERT_TRUE (checkSwitch (brixel, a, b, false));
+}
+
+// A host that sends "Toggle A and B" a value that is no number, or infinite,
+// changes nothing, before the editor opens (the plug-in answers from a
+// message thread of its own) and while it is open (from the host's run loop):
+// the source plays on sample for sample, the host reads it back, the editor
+// keeps it lit, and clicks on B and A switch the audio as before.
+TEST_F (ZuEndToEndBrixelEditorTest, NonFiniteHostValuesLeaveTheSwitchToTheClicks)
+{
+    startLinked();
+    const float values[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity() };
+    auto sendNonFiniteValues = [&] (bool toB) {
+        const float kept = toB ? 1.0f : 0.0f;
+        for (const float value : values)
+        {
+            SCOPED_TRACE (value);
+            ASSERT_TRUE (PluginHost::setParameter (brixel.plugin(), toggleABName, value));
+            ASSERT_TRUE (m_session.renderUntil ([&] { return PluginHost::getParameter (brixel.plugin(), toggleABName) == kept; }, waitMs))
+                << "the host reads " << PluginHost::getParameter (brixel.plugin(), toggleABName) << ", not " << kept;
+        }
+        ASSERT_TRUE (renderAndCheck (8, { { &brixel, toB ? b : a } }, crossfadeTolerance)) << (toB ? "B" : "A") << " plays on";
+    };
+
+    // The editor lights what plays, and only that.
+    auto expectLit = [&] (bool onB, const juce::String& name) {
+        const auto on = onB ? rightProbe : leftProbe, off = onB ? leftProbe : rightProbe;
+        const auto picture = grabUntil (name, [&] (const juce::Image& p) { return isColour (p, on, lit) && isColour (p, off, unlit); });
+        EXPECT_TRUE (isColour (picture, on, lit)) << (onB ? "B" : "A") << " lit: " << picture.getPixelAt (on.x, on.y).toDisplayString (false);
+        EXPECT_TRUE (isColour (picture, off, unlit)) << (onB ? "A" : "B") << " unlit: " << picture.getPixelAt (off.x, off.y).toDisplayString (false);
+    };
+
+    sendNonFiniteValues (false);
+    ASSERT_FALSE (HasFatalFailure());
+
+    ASSERT_TRUE (openEditor (brixel));
+    expectLit (false, "brixel-host-non-finite-a");
+
+    ASSERT_TRUE (clickWhenReady (rightButton, rightProbe, "brixel-host-non-finite-b-click"));
+    ASSERT_TRUE (waitForSource (brixel, true));
+    ASSERT_TRUE (checkSwitch (brixel, a, b, true));
+
+    sendNonFiniteValues (true);
+    ASSERT_FALSE (HasFatalFailure());
+    expectLit (true, "brixel-host-non-finite-b");
+
+    ASSERT_TRUE (clickWhenReady (leftButton, leftProbe, "brixel-host-non-finite-a-click"));
     ASSERT_TRUE (waitForSource (brixel, false));
     ASSERT_TRUE (checkSwitch (brixel, a, b, false));
 }

@@ -6,6 +6,8 @@
 
 #include <zu_platform/ZuSettingsStore.h>
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -104,6 +106,7 @@ protected:
     };
 
     MusicSignal m_music { MusicSignal::arpeggio (sampleRate) };
+    MusicSignal m_bass { MusicSignal::bassLine (sampleRate) };
 };
 } // namespace
 
@@ -231,4 +234,112 @@ TEST_F (ZuHostParameterTest, TheHostsDefaultIsTheUsersStoredDefault)
 
     // Parameters without a stored default keep their declared one.
     EXPECT_EQ (PluginHost::findParameter (pivlo.plugin(), audioThruName)->getDefaultValue(), 0.0f);
+}
+
+// A host that sends a value that is no number, or infinite, to any parameter
+// of a product's own changes nothing: the plug-in keeps every value (its saved
+// state and its audio show it), and the host reads the kept value back once
+// the plug-in has told it again. Values off their defaults first, so that a
+// reset could not pass for a kept value.
+TEST_F (ZuHostParameterTest, NonFiniteValuesFromTheHostChangeNothing)
+{
+    // Brixel64 takes Pivlo64's gain as its trim when it links.
+    constexpr float gain = 0.8f;
+    auto pivlo = addPivlo (m_music);
+    ASSERT_TRUE (PluginHost::setParameter (pivlo.plugin(), audioGainName, gain));
+    ASSERT_TRUE (PluginHost::waitUntil ([&] { auto c = m_monitor->getConnection (pivlo.hubId); return c && c->gain == gain; }, waitMs));
+    auto brixel = addBrixel (m_bass);
+    ASSERT_TRUE (waitForLink (brixel, pivlo));
+
+    ASSERT_TRUE (PluginHost::setParameter (pivlo.plugin(), "Bypass", 1.0f));
+    ASSERT_TRUE (PluginHost::setParameter (pivlo.plugin(), audioThruName, 1.0f));
+    ASSERT_TRUE (select (brixel, true));
+    const auto pivloOut = delayed (m_music);
+    const auto brixelOut = delayed (m_music, 0, trimForGain (gain));
+    constexpr float tolerance = 1.0e-6f;
+    ASSERT_TRUE (m_session.renderUntil ([&] {
+        const auto position = m_session.getPosition() - blockSize;
+        return position >= latency + crossfadeLength && blockMatches (brixel.output(), position, brixelOut, tolerance);
+    },
+                                        waitMs))
+        << "Brixel64 plays B with the trim of Pivlo64's gain";
+
+    struct Product
+    {
+        const char* name;
+        const Instance* instance;
+        const std::vector<ProductParameter>* parameters;
+    };
+    const Product products[] = { { "Pivlo64", &pivlo, &pivloParameters }, { "Brixel64", &brixel, &brixelParameters } };
+    const float values[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity() };
+
+    for (const auto& product : products)
+        for (const auto& parameter : *product.parameters)
+            for (const float value : values)
+            {
+                SCOPED_TRACE (juce::String (product.name) + ": " + juce::String (value) + " to " + parameter.name);
+                auto& plugin = product.instance->plugin();
+                const auto stateOf = [&] {
+                    auto state = PluginHost::getPluginStateXml (PluginHost::getState (plugin));
+                    return state != nullptr ? programValues (*state, currentProgram (*state)) : std::map<juce::String, double> {};
+                };
+                const auto before = stateOf();
+                ASSERT_EQ (before.count (parameter.idString), 1u);
+                const auto kept = (float) before.at (parameter.idString);
+
+                ASSERT_TRUE (PluginHost::setParameter (plugin, parameter.name, value));
+                ASSERT_TRUE (m_session.renderUntil ([&] { return PluginHost::getParameter (plugin, parameter.name) == kept; }, waitMs))
+                    << "the host reads " << PluginHost::getParameter (plugin, parameter.name) << ", not " << kept;
+                EXPECT_EQ (stateOf(), before) << "every value as it was";
+            }
+
+    ASSERT_TRUE (renderAndCheck (20, { { &pivlo, pivloOut }, { &brixel, brixelOut } }, tolerance));
+}
+
+// The program list JUCE's VST3 wrapper adds: a value that is no number, or
+// infinite, selects no program and changes no value (slot 0's values do not
+// overwrite the current program's), and the host reads the current program back.
+TEST_F (ZuHostParameterTest, NonFiniteProgramValuesFromTheHostSelectNothing)
+{
+    auto pivlo = addPivlo (m_music);
+    auto brixel = addBrixel (m_bass);
+    const std::pair<const Instance*, const char*> moved[] = { { &pivlo, audioGainName }, { &brixel, toggleABName } };
+    const float values[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity() };
+    constexpr int programIndex = 3;
+    constexpr int numPrograms = 46; // the host's 0..1 spans them
+
+    for (const auto& [instance, movedName] : moved)
+    {
+        SCOPED_TRACE (movedName);
+        auto* program = PluginHost::findParameter (instance->plugin(), "Program");
+        ASSERT_NE (program, nullptr);
+        const auto stateOf = [&] { return PluginHost::getPluginStateXml (PluginHost::getState (instance->plugin())); };
+
+        // Program 3, then one of its values off what slot 0 holds.
+        program->beginChangeGesture();
+        program->setValueNotifyingHost ((float) programIndex / (float) (numPrograms - 1));
+        program->endChangeGesture();
+        ASSERT_TRUE (m_session.renderUntil ([&] { auto s = stateOf(); return s != nullptr && currentProgram (*s) == programIndex; }, waitMs));
+        ASSERT_TRUE (PluginHost::setParameter (instance->plugin(), movedName, 0.75f));
+        m_session.renderBlocks (2);
+        const auto before = stateOf();
+        ASSERT_NE (before, nullptr);
+        ASSERT_NE (programValues (*before, programIndex), programValues (*before, 0));
+        const float kept = program->getValue();
+
+        for (const float value : values)
+        {
+            SCOPED_TRACE (value);
+            program->beginChangeGesture();
+            program->setValueNotifyingHost (value);
+            program->endChangeGesture();
+            m_session.renderBlocks (2);
+            const auto after = stateOf();
+            ASSERT_NE (after, nullptr);
+            EXPECT_EQ (currentProgram (*after), programIndex);
+            EXPECT_EQ (programValues (*after, programIndex), programValues (*before, programIndex)) << "every value as it was";
+            ASSERT_TRUE (m_session.renderUntil ([&] { return program->getValue() == kept; }, waitMs))
+                << "the host reads " << program->getValue() << ", not " << kept;
+        }
+    }
 }

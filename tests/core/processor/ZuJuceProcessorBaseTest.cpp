@@ -7,10 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <thread>
+#include <vector>
 
 namespace
 {
+constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+constexpr float infinity = std::numeric_limits<float>::infinity();
+const float nonFiniteValues[] = { notANumber, infinity, -infinity };
+
 /** Collects what the processor writes to the debug output. */
 struct DebugCapture
 {
@@ -147,6 +154,57 @@ TEST_F (ZuJuceProcessorBaseTest, PersistentValuesAreClampedAndWrittenOnceToTheSe
     deleteProductValue (zu::test::testProduct(), "DummyPersistent");
 }
 
+// A record may hold a value that is no number, or infinite, by a road of its
+// own (a program slot, a damaged settings store): the guarded set takes every
+// request onto it, as the editor's click on A (0) onto a Toggle A and B that
+// holds NaN. Earlier, NaN compared as "no change" and blocked every set.
+TEST_F (ZuJuceProcessorBaseTest, TheGuardedSetTakesEveryRequestOntoANonFiniteRecord)
+{
+    for (const float bad : nonFiniteValues)
+    {
+        SCOPED_TRACE (bad);
+
+        // A normal, undoable parameter in the current program.
+        processor.getProgramSlot (processor.getCurrentProgram()).records[4].value = bad;
+        processor.changedIds.clear();
+        processor.beginNewTransaction();
+        processor.setParam (4, 0.0f);
+        EXPECT_EQ (processor.getParameterRecord (4).value, 0.0f);
+        EXPECT_EQ (processor.changedIds, juce::Array<int> ({ 4 }));
+        EXPECT_TRUE (processor.canUndo()) << "an undo step, as for any change";
+
+        // A command of the product's own (transient) record.
+        processor.getParameterRecord (9110).value = bad;
+        processor.setParam (9110, 1.0f);
+        EXPECT_EQ (processor.getParameterRecord (9110).value, 1.0f);
+
+        // A persistent value a new instance read from the settings store.
+        ASSERT_TRUE (writeProductFloat (zu::test::testProduct(), "DummyPersistent", bad));
+        auto fromSettings = std::make_unique<ZuTestProcessor>();
+        ASSERT_FALSE (std::isfinite (fromSettings->getParameterRecord (9009).value));
+        fromSettings->setParam (9009, 0.25f);
+        EXPECT_EQ (fromSettings->getParameterRecord (9009).value, 0.25f);
+        EXPECT_EQ (readProductFloat (zu::test::testProduct(), "DummyPersistent"), std::optional<float> (0.25f)) << "written back";
+    }
+    deleteProductValue (zu::test::testProduct(), "DummyPersistent");
+}
+
+// A request that is no number has nothing to clamp to: nothing changes, even forced.
+TEST_F (ZuJuceProcessorBaseTest, AGuardedSetToNotANumberChangesNothing)
+{
+    processor.setParam (5, 0.3f);
+    processor.changedIds.clear();
+    host.values.clear();
+    processor.beginNewTransaction();
+
+    processor.setParam (5, notANumber);
+    processor.setParam (5, notANumber, true);
+    EXPECT_EQ (processor.getParameterRecord (5).value, 0.3f);
+    EXPECT_TRUE (processor.changedIds.isEmpty());
+    EXPECT_TRUE (host.values.isEmpty());
+    EXPECT_EQ (processor.getNumActionsInCurrentTransaction(), 0);
+}
+
 TEST (ZuChoiceIndexTest, DecodesTheStoredIndex)
 {
     const std::pair<float, int> cases[] = { { 0.0f, 0 }, { 0.099f, 99 }, { 0.0994f, 99 }, { 0.0996f, 100 }, { 0.006f, 6 }, { 1.0f, 1000 }, { 2.0f, 1000 } };
@@ -235,6 +293,92 @@ TEST_F (ZuJuceProcessorBaseTest, HostAutomationIsStoredWithoutUndoOrEcho)
     // Not for parameters the host does not automate.
     processor.setParam (0, 0.052f);
     EXPECT_EQ (host.values.size(), 1);
+}
+
+// A host value that is no number, or infinite, changes nothing, whether it
+// comes through the parameter object (JUCE 7's road) or the per-index
+// setParameter: the host reads the kept value back, and hears it again at the
+// next timer tick (JUCE's VST3 wrapper drops what is told inside its own set).
+TEST_F (ZuJuceProcessorBaseTest, NonFiniteHostValuesAreRefusedAndTheKeptValueAnnouncedAgain)
+{
+    auto& parameters = processor.getParameters();
+    parameters[5]->setValue (0.3f);
+    parameters[4]->setValue (1.0f);
+    processor.timerCallback(); // the start-up tick
+    processor.changedIds.clear();
+    host.values.clear();
+
+    std::vector<float> kept;
+    for (int index = 0; index < parameters.size(); ++index)
+        kept.push_back (processor.getParameterRecord (index).value);
+
+    for (const float bad : nonFiniteValues)
+        for (int index = 0; index < parameters.size(); ++index)
+        {
+            SCOPED_TRACE (juce::String (bad) + " to " + parameters[index]->getName (100));
+            parameters[index]->setValue (bad);
+            processor.setParameter (index, bad);
+            EXPECT_EQ (processor.getParameterRecord (index).value, kept[(size_t) index]);
+            EXPECT_EQ (parameters[index]->getValue(), kept[(size_t) index]) << "what the host reads back";
+        }
+
+    EXPECT_TRUE (processor.changedIds.isEmpty()) << "nothing reaches the product";
+    EXPECT_FALSE (processor.canUndo());
+    EXPECT_TRUE (host.values.isEmpty()) << "nothing told inside the host's set";
+
+    // Each parameter's kept value once, every parameter the host moved
+    // (automatable or not), then nothing more.
+    processor.timerCallback();
+    ASSERT_EQ (host.values.size(), parameters.size());
+    for (int index = 0; index < parameters.size(); ++index)
+        EXPECT_EQ (host.values[index], std::make_pair (index, kept[(size_t) index]));
+    processor.timerCallback();
+    EXPECT_EQ (host.values.size(), parameters.size());
+
+    // A finite value after a refused one: taken, and nothing to tell.
+    host.values.clear();
+    parameters[5]->setValue (notANumber);
+    parameters[5]->setValue (0.7f);
+    processor.timerCallback();
+    EXPECT_EQ (processor.getParameterRecord (5).value, 0.7f);
+    EXPECT_EQ (processor.changedIds, juce::Array<int> ({ 5 }));
+    EXPECT_TRUE (host.values.isEmpty());
+}
+
+// JUCE's VST3 wrapper hands on a program value that is no number, or
+// infinite, as a negative index (INT_MIN on x86): it selects nothing and
+// changes no value, and the next timer tick has the host told the current
+// program (the wrapper compares it with the value the host sent).
+TEST_F (ZuJuceProcessorBaseTest, ANegativeProgramIndexChangesNothing)
+{
+    struct ProgramListener : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override { programChanges += details.programChanged ? 1 : 0; }
+        int programChanges = 0;
+    } listener;
+
+    processor.getProgramSlot (3)[5].value = 0.3f;
+    processor.setCurrentProgram (3);
+    processor.timerCallback(); // the start-up tick
+    processor.addListener (&listener);
+    processor.changedIds.clear();
+
+    for (const int index : { -1, std::numeric_limits<int>::min() })
+    {
+        SCOPED_TRACE (index);
+        processor.setCurrentProgram (index);
+        EXPECT_EQ (processor.getCurrentProgram(), 3);
+        EXPECT_EQ (processor.getParameterRecord (5).value, 0.3f) << "slot 0's values stay out of the current program";
+    }
+    EXPECT_TRUE (processor.changedIds.isEmpty());
+    EXPECT_EQ (listener.programChanges, 0);
+
+    processor.timerCallback();
+    EXPECT_EQ (listener.programChanges, 1);
+    processor.timerCallback();
+    EXPECT_EQ (listener.programChanges, 1) << "once per refusal";
+    processor.removeListener (&listener);
 }
 
 TEST_F (ZuJuceProcessorBaseTest, ChangesDuringAUserGestureGetTheirOwnHostGestures)

@@ -2,6 +2,8 @@
 
 #include "core/processor/ZuJuceProcessorBase.h"
 
+#include <cmath>
+
 ZuJuceHostParameter::ZuJuceHostParameter (ZuJuceProcessorBase& owner, int id, const juce::String& parameterID, const juce::String& name)
     : m_owner (owner),
       m_id (id),
@@ -22,8 +24,24 @@ float ZuJuceHostParameter::getValue() const
     return m_owner.getParameterRecord (m_id).value;
 }
 
+void ZuJuceHostParameter::announceRefusedValue()
+{
+    if (m_refusedValuePending.exchange (false))
+        announceValue (m_owner.getParameterRecord (m_id).value);
+}
+
 void ZuJuceHostParameter::setValue (float newValue)
 {
+    if (! std::isfinite (newValue))
+    {
+        // The host now shows what it sent: known as such, the kept value
+        // differs from it and is announced at the next timer tick. Nothing
+        // more here: this may be the audio thread.
+        m_valueKnownToHost = newValue;
+        m_refusedValuePending = true;
+        return;
+    }
+
     m_valueKnownToHost = juce::jlimit (0.0f, 1.0f, newValue);
     m_owner.setParameter (m_id, newValue);
 }

@@ -16,6 +16,12 @@ class ZuJuceProcessorBase;
     parameter; the value the host last knew is atomic. The processor makes
     its parameters at construction and announces a value on the thread of the
     set that changed it (never the audio thread).
+
+    A host value that is no number, or infinite, is refused whole: the
+    processor keeps its value, and its timer tells the host that value again
+    (announceRefusedValue) from the message thread, where JUCE's VST3 wrapper
+    hears it; inside the host's own set the wrapper drops what a parameter
+    announces.
 */
 class ZuJuceHostParameter : public juce::HostedAudioProcessorParameter
 {
@@ -28,6 +34,10 @@ public:
         the value the host last set or was told: a host hears only of values
         it does not have (no automation points where nothing changed). */
     void announceValue (float value);
+
+    /** After a refused host value: tells the host the value the processor
+        kept (once per refusal). Message thread (the processor's timer). */
+    void announceRefusedValue();
 
     /** The name the processor declared; getName() asks the processor, which may answer otherwise. */
     const juce::String& getDeclaredName() const noexcept { return m_name; }
@@ -51,6 +61,7 @@ private:
     const juce::String m_parameterID;
     const juce::String m_name;
     std::atomic<float> m_valueKnownToHost;
+    std::atomic<bool> m_refusedValuePending { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuJuceHostParameter)
 };

@@ -10,6 +10,8 @@
 
 #include <zu_platform/ZuSystem.h>
 
+#include <cmath>
+
 namespace
 {
 void debugOutput (const juce::String& text)
@@ -168,7 +170,8 @@ float ZuJuceProcessorBase::getParameter (int index)
 void ZuJuceProcessorBase::setParameter (int index, float newValue)
 {
     // Host automation: stored as it comes, no undo step, nothing sent back.
-    if (! juce::isPositiveAndBelow (index, getParameters().size()))
+    // A value that is no number or infinite has no place in 0..1: refused.
+    if (! juce::isPositiveAndBelow (index, getParameters().size()) || ! std::isfinite (newValue))
         return;
 
     auto& record = getParameterRecord (index);
@@ -366,10 +369,13 @@ void ZuJuceProcessorBase::setParam (int id, float value, bool force)
     m_outerIsMeta = isMetaParameter (id);
 
     // Compare after clamping: an out-of-range request that lands on the
-    // current value is no change and no undo step.
+    // current value is no change and no undo step. A request that is no
+    // number clamps to nothing and changes nothing; a current value that is
+    // none (or infinite) differs from every request, so it never blocks one.
     const float target = juce::jlimit (0.0f, 1.0f, value);
     const float current = getParameterRecord (id).value;
-    if (force || target > current + m_changeEpsilon || target < current - m_changeEpsilon)
+    const bool differs = ! std::isfinite (current) || target > current + m_changeEpsilon || target < current - m_changeEpsilon;
+    if (! std::isnan (target) && (force || differs))
     {
         if (isUndoable (id))
             performUndoable (new ZuJuceUndoableAction (this, id, current, target, true));
@@ -565,6 +571,16 @@ void ZuJuceProcessorBase::timerCallback()
     // prepareToPlay that runs this callback) starts the instance instead.
     if (! m_startUpDone)
         runStartUp();
+
+    // Values a host sent and the parameters refused: the host shows them
+    // until it hears the kept values again, which it does from this thread.
+    for (auto* parameter : m_hostParameters)
+        parameter->announceRefusedValue();
+
+    // JUCE's VST3 wrapper compares its program value with the current program
+    // and tells the host when they differ.
+    if (m_refusedProgramPending.exchange (false))
+        updateHostDisplay (ChangeDetails().withProgramChanged (true));
 
     // Stopped also when a product hook throws.
     const ZuJuceProfilerItem::ScopedMeasurement measurement (m_profiler.getItem (ZuJuceProfiler::timerCallbackItem));

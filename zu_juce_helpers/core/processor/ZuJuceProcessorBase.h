@@ -574,6 +574,7 @@ private:
     int m_unrecordedDepth = 0; // changed and read under m_undoLock
     std::atomic<bool> m_startUpDone { false }; // written under m_stateLock, read by the timer without it
     std::atomic<int> m_timerPreHookRequests { 1 };
+    std::atomic<bool> m_refusedProgramPending { false }; // a host's program value selected nothing: the timer tells it the current one
     double m_offlineOrigin = 0.0;
     double m_timeInSeconds = 0.0;
     double m_predictedTime = 0.0;

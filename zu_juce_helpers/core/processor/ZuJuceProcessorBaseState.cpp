@@ -251,11 +251,21 @@ juce::String ZuJuceProcessorBase::formatStateValue (float value)
 
 void ZuJuceProcessorBase::setCurrentProgram (int index)
 {
+    // JUCE's VST3 wrapper hands on a program value that is no number, or
+    // infinite, as a negative index: no program to select, and slot 0's values
+    // must not overwrite the current program's. The host shows that value
+    // until the timer has it told the current program again.
+    if (index < 0)
+    {
+        m_refusedProgramPending = true;
+        return;
+    }
+
     // A program change is not an edit: its values are not undo steps. And no
     // guarded set runs beside it (the undo lock is held).
     {
         const ScopedUnrecordedChanges unrecorded (*this);
-        if (index <= numProgramSlots - 1 && index >= 0)
+        if (index <= numProgramSlots - 1)
             m_currentProgram = index;
         applyParameterValues (getProgramSlot (index), false, true);
     }
