@@ -467,7 +467,10 @@ void BrixelProcessor::followPeerGain()
 void BrixelProcessor::takePeerGain (float gain)
 {
     {
+        // Not an undo step here: the change was made on the peer's side, and
+        // an undo in this instance would move the peer's gain behind its back.
         // Forced: the exact value, however close to the current one.
+        const ScopedUnrecordedChanges unrecorded (*this);
         const juce::ScopedValueSetter<bool> taking (m_takingPeerGain, true);
         setParam (BrixelParam::pivloGain, gain, true);
     }

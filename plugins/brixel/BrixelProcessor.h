@@ -22,7 +22,9 @@
     PivloGain and the linked Pivlo64's shared gain are one value: a change
     here goes to the peer at once, a change on the peer's side (its "Audio
     Gain", moved by its host or restored with its state) becomes PivloGain and
-    B's trim at the next tick. A gain taken from the peer is not sent back.
+    B's trim at the next tick. A gain taken from the peer is no undo step here
+    (an undo here must not move the peer's gain behind its user's back) and
+    is not sent back.
 
     B is the linked Pivlo64's input 4096 samples late, like A: time-stamped
     while the transport plays (when the pull mode allows), as it comes while
@@ -114,7 +116,8 @@ public:
 
     //==============================================================================
     /** Links to the connection with this hub id, after unlinking the current
-        peer; -1 only unlinks. On success PivloGain takes the peer's gain.
+        peer; -1 only unlinks. On success PivloGain takes the peer's gain
+        (no undo step).
         Message thread, without holding the hub lock (it takes it itself, and
         changes the parameter after releasing it). */
     void linkToConnection (int newId);
@@ -210,7 +213,7 @@ private:
     void followPeerGain();
 
     /** PivloGain and B's trim become a gain that came from the peer, without
-        sending it back (message thread, without the hub lock). */
+        an undo step and without sending it back (message thread, without the hub lock). */
     void takePeerGain (float gain);
 
     void handleLinkRequest();

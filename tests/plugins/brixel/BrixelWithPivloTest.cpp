@@ -156,6 +156,42 @@ TEST_F (BrixelWithPivloTest, AGainSetOnThePivloTrimsBAtBrixelsNextTick)
     }
 }
 
+TEST_F (BrixelWithPivloTest, OnlyBrixelsOwnTrimChangesAreUndoSteps)
+{
+    // A gain that came from the Pivlo is no step in Brixel's history: an undo
+    // there never moves the Pivlo's gain back behind its user's back. Brixel's
+    // own change is one, and its undo restores the trim on both sides.
+    make();
+    pivlo->getParameters()[VornProcessor::paramGain]->setValueNotifyingHost (0.8f);
+    brixel->timerCallback();
+    ASSERT_EQ (brixel->getLinkedId(), pivlo->getUniqueId());
+    ASSERT_EQ (value (BrixelParam::pivloGain), 0.8f) << "taken at the link";
+
+    pivlo->getParameters()[VornProcessor::paramGain]->setValueNotifyingHost (0.9f);
+    brixel->timerCallback();
+    ASSERT_EQ (value (BrixelParam::pivloGain), 0.9f) << "followed";
+    EXPECT_FALSE (brixel->canUndo()) << "neither the link's gain nor the followed one is a step";
+
+    brixel->setParam (brixel->getUndoId(), 1.0f);
+    pivlo->timerCallback();
+    EXPECT_EQ (value (BrixelParam::pivloGain), 0.9f);
+    EXPECT_EQ (pivlo->getParameterRecord (VornProcessor::paramGain).value, 0.9f);
+
+    brixel->beginNewTransaction();
+    brixel->setParam (BrixelParam::pivloGain, 0.3f);
+    pivlo->timerCallback();
+    ASSERT_EQ (pivlo->getParameterRecord (VornProcessor::paramGain).value, 0.3f);
+    ASSERT_TRUE (brixel->canUndo());
+
+    brixel->setParam (brixel->getUndoId(), 1.0f);
+    EXPECT_EQ (value (BrixelParam::pivloGain), 0.9f);
+    EXPECT_FALSE (brixel->canUndo());
+    pivlo->timerCallback();
+    EXPECT_EQ (pivlo->getParameterRecord (VornProcessor::paramGain).value, 0.9f);
+    brixel->timerCallback();
+    EXPECT_EQ (value (BrixelParam::pivloGain), 0.9f);
+}
+
 TEST_F (BrixelWithPivloTest, BLinesUpWithTheDelayedA)
 {
     // The Pivlo stamps its blocks one latency ahead; Brixel's A is delayed by
