@@ -424,19 +424,59 @@ void BrixelProcessor::linkToConnection (int newId)
             return; // the next tick tries the first Pivlo again
 
         m_linkedId = newId;
-
-        vorncom::VornConnectionInfo info;
-        if (hub->getConnectionInfo (&info, newId) != nullptr && std::isfinite (info.gain))
-        {
-            peerGain = info.gain;
-            linked = true;
-        }
+        linked = readPeerGain (peerGain);
     }
 
     // Outside the hub lock: a parameter change takes the undo lock, and the
     // undo lock is always taken before the hub lock (see onParameterChanged).
     if (linked)
-        setParam (BrixelParam::pivloGain, peerGain);
+        takePeerGain (peerGain);
+}
+
+bool BrixelProcessor::readPeerGain (float& gain)
+{
+    auto* hub = getHub();
+    const int peer = m_linkedId.load();
+    if (hub == nullptr || peer < 0)
+        return false;
+
+    vorncom::VornConnectionInfo info;
+    if (hub->getConnectionInfo (&info, peer) == nullptr || info.valid == 0 || ! std::isfinite (info.gain))
+        return false;
+
+    // As PivloGain would store it, so that equal means equal.
+    gain = juce::jlimit (0.0f, 1.0f, info.gain);
+    return true;
+}
+
+void BrixelProcessor::followPeerGain()
+{
+    float peerGain = 0.0f;
+    {
+        const juce::ScopedLock sl (m_hubLock);
+        if (! readPeerGain (peerGain))
+            return;
+    }
+
+    // PivloGain holds the peer's gain once taken from it or sent to it: only a
+    // change made on the peer's side differs.
+    if (peerGain != getParameterRecord (BrixelParam::pivloGain).value)
+        takePeerGain (peerGain);
+}
+
+void BrixelProcessor::takePeerGain (float gain)
+{
+    {
+        // Not an undo step here: the change was made on the peer's side, and
+        // an undo in this instance would move the peer's gain behind its back.
+        // Forced: the exact value, however close to the current one.
+        const ScopedUnrecordedChanges unrecorded (*this);
+        const juce::ScopedValueSetter<bool> taking (m_takingPeerGain, true);
+        setParam (BrixelParam::pivloGain, gain, true);
+    }
+
+    // B plays the peer's trim from the next block, not one tick later.
+    m_road.setTrimGain (trimGainForValue (getParameterRecord (BrixelParam::pivloGain).value));
 }
 
 void BrixelProcessor::selectConnection (int index)
@@ -600,6 +640,11 @@ void BrixelProcessor::onParameterChanged (int id)
 
         case BrixelParam::pivloGain:
         {
+            // A gain taken from the peer goes nowhere: sent back, it could
+            // overwrite a newer one that the peer's host has set meanwhile.
+            if (m_takingPeerGain)
+                break;
+
             // Under the undo lock when the change is an undo step: the undo
             // lock comes first, the hub lock second, everywhere.
             const juce::ScopedLock sl (m_hubLock);
@@ -636,6 +681,7 @@ void BrixelProcessor::onTimer()
     handleLinkRequest();
     handlePeerEnded();
     refreshLink();
+    followPeerGain();
     applyPendingDraw();
     checkSampleRates();
 }

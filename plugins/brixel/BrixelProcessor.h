@@ -19,6 +19,13 @@
     Pivlo64 connections every timer tick and links itself to the first one
     while unlinked.
 
+    PivloGain and the linked Pivlo64's shared gain are one value: a change
+    here goes to the peer at once, a change on the peer's side (its "Audio
+    Gain", moved by its host or restored with its state) becomes PivloGain and
+    B's trim at the next tick. A gain taken from the peer is no undo step here
+    (an undo here must not move the peer's gain behind its user's back) and
+    is not sent back.
+
     B is the linked Pivlo64's input 4096 samples late, like A: time-stamped
     while the transport plays (when the pull mode allows), as it comes while
     the transport stands (see BrixelAudioRoad for the two roads). A Pivlo64
@@ -109,7 +116,8 @@ public:
 
     //==============================================================================
     /** Links to the connection with this hub id, after unlinking the current
-        peer; -1 only unlinks. On success PivloGain takes the peer's gain.
+        peer; -1 only unlinks. On success PivloGain takes the peer's gain
+        (no undo step).
         Message thread, without holding the hub lock (it takes it itself, and
         changes the parameter after releasing it). */
     void linkToConnection (int newId);
@@ -160,7 +168,8 @@ public:
         a new assignment of the blind test before the parameter shows it. */
     bool isBSelected() const noexcept { return m_road.isBSelected(); }
 
-    /** The trim on B as a linear gain, from PivloGain at the last timer tick. */
+    /** The trim on B as a linear gain: from PivloGain at the timer tick after
+        a change made here, at once when PivloGain takes the peer's gain. */
     float getTrimGain() const noexcept { return m_road.getTrimGain(); }
 
     /** Whether B is pulled time-stamped: by the UseTimestampedVornAudioOverride
@@ -195,6 +204,18 @@ private:
     void checkSampleRates();
 
     void refreshLink();
+
+    /** The linked peer's gain as the hub reports it (0..1); false while
+        unlinked or without a valid record. Under the hub lock. */
+    bool readPeerGain (float& gain);
+
+    /** Takes a gain changed on the peer's side into PivloGain (message thread). */
+    void followPeerGain();
+
+    /** PivloGain and B's trim become a gain that came from the peer, without
+        an undo step and without sending it back (message thread, without the hub lock). */
+    void takePeerGain (float gain);
+
     void handleLinkRequest();
     void handlePeerEnded();
 
@@ -209,6 +230,7 @@ private:
     BrixelAudioRoad m_road { m_random };
 
     std::atomic<int> m_linkedId { -1 };
+    bool m_takingPeerGain = false; // PivloGain takes the peer's gain (under the undo lock)
     std::atomic<int> m_requestedLink { noLinkRequest };
     std::atomic<bool> m_peerEnded { false };
     std::atomic<int> m_pullMode { 0 };

@@ -41,6 +41,7 @@ const juce::Point<int> awayFromControls { 20, 255 };
 const juce::Point<int> endProbe { 380, 230 };
 // Inside the trim's black box (normal screen), where the End button is lit or grey.
 const juce::Point<int> trimProbe { 396, 196 };
+const juce::Rectangle<int> trimTextArea { 394, 194, 56, 19 };
 const juce::Rectangle<int> nameArea { 40, 31, 146, 29 };
 const juce::Rectangle<int> voteCountArea { 222, 29, 92, 33 };
 // The selector's open list: a row of 20 pixels each under it.
@@ -388,6 +389,40 @@ TEST_F (ZuEndToEndBrixelEditorTest, TheTrimDraggedThenTypedMovesPivlosGainAndTri
     },
                                         waitMs))
         << "B takes the trim at Brixel64's next timer tick";
+    ASSERT_TRUE (renderAndCheck (10, { { &brixel, trimmed } }, crossfadeTolerance));
+}
+
+TEST_F (ZuEndToEndBrixelEditorTest, PivlosGainSetByItsHostShowsInTheTrimAndADragGoesOnFromThere)
+{
+    startLinked();
+    auto* audioGain = PluginHost::findParameter (pivlo.plugin(), audioGainName);
+    ASSERT_NE (audioGain, nullptr);
+    ASSERT_TRUE (openEditor (brixel));
+    const auto before = grabNow ("brixel-host-trim-before");
+
+    // The host's generic view of Pivlo64 sets -5 dB (which reaches Pivlo64's
+    // processor with the next block): the trim shows it.
+    ASSERT_TRUE (PluginHost::setParameter (pivlo.plugin(), audioGainName, 0.25f));
+    ASSERT_TRUE (m_session.renderUntil ([&] { auto c = m_monitor->getConnection (pivlo.hubId); return c && c->gain == 0.25f; }, waitMs));
+    const auto followed = grabUntil ("brixel-host-trim-followed", [&] (const juce::Image& p) { return areasDiffer (before, p, trimTextArea); });
+    ASSERT_TRUE (areasDiffer (before, followed, trimTextArea)) << "the trim's text";
+
+    // 20 pixels up: +0.1 from what the trim shows, in Pivlo64's Audio Gain
+    // through the hub (from 0.5, where the trim stood before, it would be 0.6).
+    m_input->drag (trimCentre, trimCentre.translated (0, -20));
+    m_input->moveTo (awayFromControls);
+    ASSERT_TRUE (PluginHost::waitUntil ([&] { return std::abs (audioGain->getValue() - 0.35f) < 1.0e-4f; }, waitMs)) << audioGain->getValue();
+    grabNow ("brixel-host-trim-dragged");
+
+    // B with that trim (about -3 dB), once the crossfade to it is over.
+    ASSERT_TRUE (clickWhenReady (rightButton, rightProbe, "brixel-host-b-after-drag"));
+    ASSERT_TRUE (waitForSource (brixel, true));
+    const auto trimmed = delayed (music, 0, trimForGain (audioGain->getValue()));
+    ASSERT_TRUE (m_session.renderUntil ([&] {
+        const auto position = m_session.getPosition() - blockSize;
+        return blockMatches (brixel.output(), position, trimmed, crossfadeTolerance);
+    },
+                                        waitMs));
     ASSERT_TRUE (renderAndCheck (10, { { &brixel, trimmed } }, crossfadeTolerance));
 }
 

@@ -6,6 +6,7 @@
 #include "ZuEndToEndFixture.h"
 
 #include <cmath>
+#include <iostream>
 
 using namespace zu::test::e2e;
 using zu::host::MusicSignal;
@@ -139,6 +140,67 @@ TEST_F (ZuEndToEndTest, PivlosGainSetBeforeTheLinkBecomesBrixelsTrimForB)
     ASSERT_TRUE (renderAndCheck (20, { { &brixel, trimmed } }, 1.0e-6f));
     // The other way (a trim change made in Brixel64) needs its PivloGain, which
     // it keeps from hosts: see the tests with Brixel64's processor class.
+}
+
+TEST_F (ZuEndToEndTest, PivlosGainMovedByTheHostWhileLinkedTrimsBAndSurvivesReopening)
+{
+    const auto music = MusicSignal::arpeggio (sampleRate);
+    const auto bass = MusicSignal::bassLine (sampleRate);
+    auto pivlo = addPivlo (music);
+    auto brixel = addBrixel (bass);
+    ASSERT_TRUE (waitForLink (brixel, pivlo));
+    ASSERT_TRUE (select (brixel, true));
+    ASSERT_TRUE (m_session.renderUntil ([&] { return m_session.getPosition() >= latency + crossfadeLength; }, waitMs));
+
+    // The host's generic view moves Pivlo64's "Audio Gain" while linked: B
+    // takes the trim at Brixel64's next tick (after one block that ramps to it).
+    for (auto [gain, trim] : { std::pair { 1.0f, 3.1622777f }, std::pair { 0.25f, 0.56234133f } })
+    {
+        SCOPED_TRACE (gain);
+        EXPECT_FLOAT_EQ (trimForGain (gain), trim);
+        const auto trimmed = delayed (music, 0, trimForGain (gain));
+
+        const auto setAt = juce::Time::getMillisecondCounterHiRes();
+        ASSERT_TRUE (PluginHost::setParameter (pivlo.plugin(), audioGainName, gain));
+        int blocks = 0;
+        ASSERT_TRUE (m_session.renderUntil ([&] {
+            ++blocks;
+            return blockMatches (brixel.output(), m_session.getPosition() - blockSize, trimmed, 1.0e-6f);
+        },
+                                            waitMs));
+        // For the log only: how long B took to follow.
+        std::cout << "B x " << trim << " after " << blocks << " block(s), "
+                  << juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - setAt) << " ms" << std::endl;
+
+        ASSERT_TRUE (renderAndCheck (20, { { &brixel, trimmed } }, 1.0e-6f));
+        EXPECT_EQ (savedParameter (pivlo, "Gain"), gain) << "no older trim came back from Brixel64";
+    }
+
+    const auto pivloState = PluginHost::getState (pivlo.plugin());
+    const auto brixelState = PluginHost::getState (brixel.plugin());
+    m_session.removeTrack (*brixel.track);
+    m_session.removeTrack (*pivlo.track);
+
+    // Reopened as a host may do it: the new Brixel64 links to the new Pivlo64
+    // (at its default gain) before that one gets its state back.
+    auto newPivlo = addPivlo (music);
+    auto newBrixel = addBrixel (bass);
+    PluginHost::setState (newBrixel.plugin(), brixelState);
+    ASSERT_TRUE (waitForLink (newBrixel, newPivlo));
+    PluginHost::setState (newPivlo.plugin(), pivloState);
+    EXPECT_EQ (PluginHost::getParameterText (newPivlo.plugin(), audioGainName), "0.25");
+    EXPECT_EQ (PluginHost::getParameter (newBrixel.plugin(), toggleABName), 1.0f);
+
+    const auto restartedAt = m_session.getPosition();
+    const auto trimmed = delayed (music, restartedAt, trimForGain (0.25f));
+    ASSERT_TRUE (m_session.renderUntil ([&] {
+        const auto position = m_session.getPosition() - blockSize;
+        return position >= restartedAt + latency && blockMatches (newBrixel.output(), position, trimmed, 1.0e-6f);
+    },
+                                        waitMs))
+        << "B as before the session was closed";
+    ASSERT_TRUE (renderAndCheck (20, { { &newBrixel, trimmed } }, 1.0e-6f));
+    EXPECT_EQ (savedParameter (newPivlo, "Gain"), 0.25f);
 }
 
 TEST_F (ZuEndToEndTest, RemovingPivloUnlinksBrixelWhichFadesBackToA)

@@ -8,12 +8,65 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
 #include <thread>
 
 using brixel::test::FakePivlo;
 
 namespace
 {
+/** A hub with one Pivlo whose gain the test sets as that Pivlo's host would,
+    and that records every gain sent to it. */
+class GainHub final : public zu::test::QuietVornManager
+{
+public:
+    static constexpr int32_t ownId = 7, pivloId = 8;
+    float pivloGain = 0.5f;
+    std::vector<float> sent;
+
+    /** Moves the Brixel from the stand-in hub onto this one. */
+    void adopt (BrixelProcessor& brixel)
+    {
+        brixel.getHub()->dropConnection (brixel.getUniqueId());
+        brixel.setHubConnection (this, ownId);
+        m_owner = &brixel;
+    }
+
+    void dropConnection (int32_t) override
+    {
+        if (m_owner != nullptr)
+            m_owner->setHubConnection (nullptr, vorncom::invalidId);
+    }
+    int32_t getConnectionIds (int32_t* ids) override
+    {
+        ids[0] = pivloId;
+        return 1;
+    }
+    vorncom::VornConnectionInfo* getConnectionInfo (vorncom::VornConnectionInfo* info, int32_t id) override
+    {
+        *info = vorncom::VornConnectionInfo();
+        if (id == pivloId)
+        {
+            info->valid = 1;
+            info->magic = vorncom::publisherMagic;
+            info->channels = 2;
+            info->gain = pivloGain;
+        }
+        return info;
+    }
+    bool link (int32_t, int32_t peer) override { return peer == pivloId; }
+    void setConnectionGain (int32_t id, float gain) override
+    {
+        sent.push_back (gain);
+        if (id == pivloId)
+            pivloGain = gain;
+    }
+
+private:
+    vorncom::IVorn* m_owner = nullptr;
+};
+
 class BrixelLinkTest : public ::testing::Test
 {
 protected:
@@ -145,6 +198,54 @@ TEST_F (BrixelLinkTest, GainGoesBothWays)
     brixel->setParam (BrixelParam::pivloGain, 0.3f);
     EXPECT_EQ (pivlo.getSharedGain(), 0.3f);
     EXPECT_EQ (brixel::test::recordOf (pivlo, pivlo.getUniqueId()).gain, 0.3f);
+}
+
+TEST_F (BrixelLinkTest, ThePeersGainIsFollowedAndNothingEchoes)
+{
+    GainHub hub;
+    auto brixel = makeBrixel();
+    hub.adopt (*brixel);
+    brixel->timerCallback();
+    ASSERT_EQ (brixel->getLinkedId(), GainHub::pivloId);
+
+    // Each step: what the peer's side does (its host sets the gain) or what
+    // Brixel's editor does, then one tick. PivloGain and the trim hold the
+    // gain, and only Brixel's own changes are sent.
+    struct Case
+    {
+        const char* name;
+        std::optional<float> peerSets, brixelSets;
+        float expected;
+        bool taken; // PivloGain changed at the tick (the editor redraws it)
+        std::vector<float> sent;
+    };
+    const Case cases[] = {
+        { "the link takes the peer's gain", {}, {}, 0.5f, false, {} },
+        { "the peer's change is taken, not sent back", 0.9f, {}, 0.9f, true, {} },
+        { "a tick without a change", {}, {}, 0.9f, false, {} },
+        { "a change in Brixel is sent once and comes back equal", {}, 0.3f, 0.3f, false, { 0.3f } },
+        { "within the guarded set's epsilon: taken exactly", 0.300002f, {}, 0.300002f, true, {} },
+        { "a peer's gain that is not a number changes nothing", std::numeric_limits<float>::quiet_NaN(), {}, 0.300002f, false, {} },
+        { "beyond the range: taken limited", 1.5f, {}, 1.0f, true, {} },
+        { "and not again at the next tick", {}, {}, 1.0f, false, {} },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        hub.sent.clear();
+        if (c.peerSets)
+            hub.pivloGain = *c.peerSets;
+        if (c.brixelSets)
+            brixel->setParam (BrixelParam::pivloGain, *c.brixelSets);
+        brixel->getParameterRecord (BrixelParam::pivloGain).changed = 0;
+        brixel->timerCallback();
+
+        EXPECT_EQ (value (*brixel, BrixelParam::pivloGain), c.expected);
+        EXPECT_EQ (brixel->getTrimGain(), BrixelProcessor::trimGainForValue (c.expected));
+        EXPECT_EQ (hub.sent, c.sent);
+        EXPECT_EQ (brixel->getParameterRecord (BrixelParam::pivloGain).changed != 0, c.taken);
+    }
 }
 
 TEST_F (BrixelLinkTest, TheEndOfThePeersConnectionUnlinksAndResets)

@@ -120,6 +120,78 @@ TEST_F (BrixelWithPivloTest, LinksWithinOneTickAndExchangesTheGain)
     EXPECT_EQ (brixel->getLinkedId(), pivlo->getUniqueId());
 }
 
+TEST_F (BrixelWithPivloTest, AGainSetOnThePivloTrimsBAtBrixelsNextTick)
+{
+    // The Pivlo's host moves its Audio Gain while linked: one Brixel tick
+    // later the trim shows it, and B plays with it from the block after the
+    // one that ramps to it.
+    make();
+    pivloInput = [] (int c, juce::int64 i) { return (c == 0 ? 0.25f : -0.25f) * brixel::test::sine48k (440.0, i); };
+    brixel->timerCallback();
+    ASSERT_EQ (brixel->getLinkedId(), pivlo->getUniqueId());
+    brixel->setParam (BrixelParam::toggleAB, 0.001f);
+    for (int i = 0; i < 12; ++i)
+        step (0.0f);
+
+    auto* audioGain = pivlo->getParameters()[VornProcessor::paramGain];
+    for (auto [gain, trim] : { std::pair { 1.0f, 3.1622777f }, std::pair { 0.25f, 0.56234133f } })
+    {
+        SCOPED_TRACE (gain);
+        audioGain->setValueNotifyingHost (gain);
+        brixel->timerCallback();
+        EXPECT_EQ (value (BrixelParam::pivloGain), gain);
+        EXPECT_FLOAT_EQ (brixel->getTrimGain(), trim);
+
+        step (0.0f); // the ramp to the new trim
+        const auto position = brixelPlayHead.getTimeInSamples();
+        const auto out = step (0.0f);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < blockSize; ++i)
+                ASSERT_EQ (out.getSample (c, i), BrixelProcessor::trimGainForValue (gain) * pivloInput (c, position + i - 4096)) << "channel " << c << ", sample " << i;
+
+        // The Pivlo keeps what its host set, with no step of its own.
+        pivlo->timerCallback();
+        EXPECT_EQ (pivlo->getParameterRecord (VornProcessor::paramGain).value, gain);
+        EXPECT_FALSE (pivlo->canUndo());
+    }
+}
+
+TEST_F (BrixelWithPivloTest, OnlyBrixelsOwnTrimChangesAreUndoSteps)
+{
+    // A gain that came from the Pivlo is no step in Brixel's history: an undo
+    // there never moves the Pivlo's gain back behind its user's back. Brixel's
+    // own change is one, and its undo restores the trim on both sides.
+    make();
+    pivlo->getParameters()[VornProcessor::paramGain]->setValueNotifyingHost (0.8f);
+    brixel->timerCallback();
+    ASSERT_EQ (brixel->getLinkedId(), pivlo->getUniqueId());
+    ASSERT_EQ (value (BrixelParam::pivloGain), 0.8f) << "taken at the link";
+
+    pivlo->getParameters()[VornProcessor::paramGain]->setValueNotifyingHost (0.9f);
+    brixel->timerCallback();
+    ASSERT_EQ (value (BrixelParam::pivloGain), 0.9f) << "followed";
+    EXPECT_FALSE (brixel->canUndo()) << "neither the link's gain nor the followed one is a step";
+
+    brixel->setParam (brixel->getUndoId(), 1.0f);
+    pivlo->timerCallback();
+    EXPECT_EQ (value (BrixelParam::pivloGain), 0.9f);
+    EXPECT_EQ (pivlo->getParameterRecord (VornProcessor::paramGain).value, 0.9f);
+
+    brixel->beginNewTransaction();
+    brixel->setParam (BrixelParam::pivloGain, 0.3f);
+    pivlo->timerCallback();
+    ASSERT_EQ (pivlo->getParameterRecord (VornProcessor::paramGain).value, 0.3f);
+    ASSERT_TRUE (brixel->canUndo());
+
+    brixel->setParam (brixel->getUndoId(), 1.0f);
+    EXPECT_EQ (value (BrixelParam::pivloGain), 0.9f);
+    EXPECT_FALSE (brixel->canUndo());
+    pivlo->timerCallback();
+    EXPECT_EQ (pivlo->getParameterRecord (VornProcessor::paramGain).value, 0.9f);
+    brixel->timerCallback();
+    EXPECT_EQ (value (BrixelParam::pivloGain), 0.9f);
+}
+
 TEST_F (BrixelWithPivloTest, BLinesUpWithTheDelayedA)
 {
     // The Pivlo stamps its blocks one latency ahead; Brixel's A is delayed by
