@@ -1,3 +1,4 @@
+#include "ZuFolderSnapshot.h"
 #include "ZuPresetTestSupport.h"
 
 #include <cmath>
@@ -360,6 +361,25 @@ TEST_F (PresetTest, FailedWriteKeepsTheProgramNameAndLogsAnError)
     EXPECT_TRUE (log.hasError());
     EXPECT_EQ (processor->getProgramName (0), "Before");
     EXPECT_EQ (listTree (userRoot()), juce::StringArray ({ "Blocked.zup", "Blocked.zup/inside" })) << "no temporary file is left";
+}
+
+TEST_F (PresetTest, AFolderWhereThePresetFileGoesIsNeverReplaced)
+{
+    processor->changeProgramName (0, "Before");
+
+    // An empty folder of the file's name: the one a plain replace would delete.
+    ASSERT_TRUE (userRoot().getChildFile ("User/Dir.zup").createDirectory().wasOk());
+    const auto before = zu::test::snapshot (configHome());
+
+    auto preset = std::make_unique<ZuJucePreset> (processor.get(), "User", "Dir");
+    EXPECT_FALSE (preset->fileExists()) << "a folder is no preset to be asked about";
+    EXPECT_EQ (preset->getWriteProblem(), "the folder \"Dir.zup\" is in the way of the preset \"Dir\"");
+    ASSERT_TRUE (preset->captureFromProcessor());
+    EXPECT_FALSE (preset->writeFile());
+    EXPECT_TRUE (log.hasError());
+    EXPECT_EQ (zu::test::snapshot (configHome()), before);
+    EXPECT_EQ (processor->getProgramName (0), "Before");
+    EXPECT_TRUE (listPresetFiles (processor.get(), "User").isEmpty()) << "and it never lists as a preset";
 }
 
 TEST_F (PresetTest, UnusableNamesNeverResolveToTheRootOrItsParent)

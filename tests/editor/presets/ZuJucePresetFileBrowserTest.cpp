@@ -502,6 +502,9 @@ TEST_F (ZuJucePresetFileBrowserTest, ASaveThatWritesNothingSaysWhyInRed)
     ASSERT_TRUE (createPresetFolder (&processor(), "User"));
     auto& browser = open();
 
+    // A folder where the file of "Dir" would go: never taken for a preset.
+    ASSERT_TRUE (getUserPresetFolder (nullptr).getChildFile ("User/Dir.zup").createDirectory().wasOk());
+
     const struct
     {
         juce::String programName;
@@ -511,6 +514,7 @@ TEST_F (ZuJucePresetFileBrowserTest, ASaveThatWritesNothingSaysWhyInRed)
         { "..", "Error: \"..\" cannot be the name of a preset" },
         { juce::String::repeatedString ("long ", 60), "Error: could not write the preset \"" + juce::String::repeatedString ("long ", 8) + "\"" },
         { {}, "Error: empty preset name" },
+        { "Dir", "Error: the folder \"Dir.zup\" is in the way of the preset \"Dir\"" },
     };
 
     for (const auto& c : cases)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -130,6 +131,25 @@ juce::StringArray splitTags (const juce::String& text)
 void logError (const juce::String& text)
 {
     juce::Logger::writeToLog ("ERROR: " + text);
+}
+
+/** Puts the written temporary file in the target's place. rename() replaces
+    a file in one step and never a folder, where JUCE's replaceFileIn would
+    delete an empty folder of the target's name. Five attempts, 100 ms apart,
+    as JUCE makes them. */
+bool moveOverTarget (const juce::File& temporary, const juce::File& target)
+{
+    constexpr int attempts = 5;
+    constexpr int pauseMs = 100;
+    for (int attempt = 0; attempt < attempts; ++attempt)
+    {
+        if (attempt > 0)
+            juce::Thread::sleep (pauseMs);
+
+        if (std::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
+            return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -254,6 +274,12 @@ bool isUsablePresetName (const juce::String& name)
     return escaped.isNotEmpty() && ! escaped.startsWithChar ('.');
 }
 
+juce::String quotedPresetName (const juce::String& name)
+{
+    constexpr int longest = 40;
+    return (name.length() > longest ? name.substring (0, longest) + "..." : name).quoted();
+}
+
 //==============================================================================
 ZuJucePreset::ZuJucePreset()
 {
@@ -329,7 +355,22 @@ juce::File ZuJucePreset::getFile() const
 bool ZuJucePreset::fileExists() const
 {
     const auto file = getFile();
-    return file != juce::File() && file.exists();
+    return file != juce::File() && file.existsAsFile();
+}
+
+juce::String ZuJucePreset::getWriteProblem() const
+{
+    if (! isUsablePresetName (m_name))
+        return quotedPresetName (m_name) + " cannot be the name of a preset";
+
+    if (getFolder() == juce::File())
+        return "the folder " + quotedPresetName (unescapePresetName (m_folder)) + " cannot hold presets";
+
+    const auto file = getFile();
+    if (file.exists() && ! file.existsAsFile())
+        return "the folder " + quotedPresetName (file.getFileName()) + " is in the way of the preset " + quotedPresetName (m_name);
+
+    return {};
 }
 
 std::unique_ptr<juce::XmlElement> ZuJucePreset::parseFile() const
@@ -387,13 +428,12 @@ bool ZuJucePreset::writeFile()
     m_written = false;
     auto& processor = *m_processor;
 
-    const auto file = getFile();
-    if (file == juce::File())
+    if (const auto problem = getWriteProblem(); problem.isNotEmpty())
     {
-        logError ("cannot save the preset \"" + getDisplayName() + "\" in the folder \"" + unescapePresetName (m_folder)
-                  + "\": a preset or folder name must not be empty nor start with '.'");
+        logError ("cannot save the preset " + quotedPresetName (m_name) + " in the folder " + quotedPresetName (unescapePresetName (m_folder)) + ": " + problem);
         return false;
     }
+    const auto file = getFile();
 
     juce::XmlElement root (rootTag);
     root.setAttribute ("RegistryPath", processor.getProductInfo().key);
@@ -443,7 +483,7 @@ bool ZuJucePreset::writeFile()
         }
     }
 
-    m_written = complete && temporary.overwriteTargetFileWithTemporary();
+    m_written = complete && moveOverTarget (temporary.getFile(), file);
     if (! m_written)
     {
         logError ("cannot write the preset file " + file.getFullPathName());

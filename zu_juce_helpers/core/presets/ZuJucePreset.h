@@ -29,6 +29,10 @@ juce::String unescapePresetName (const juce::String& escapedName);
     it lives in, nor its parent, nor a hidden file that no listing shows. */
 bool isUsablePresetName (const juce::String& name);
 
+/** A name as a message shows it: quoted, and cut short, since it may be
+    anything a user typed, a host sent or a file system held. */
+juce::String quotedPresetName (const juce::String& name);
+
 //==============================================================================
 /** One preset in memory: the values of a processor's normal parameters, the
     product's own data and a list of tags, bound to a folder and a name that
@@ -99,7 +103,14 @@ public:
         cannot be used (see isUsablePresetName). */
     juce::File getFile() const;
 
+    /** True when a preset file (not a folder) is at getFile(). */
     bool fileExists() const;
+
+    /** Why writeFile would write nothing, in words for a status line, or ""
+        when nothing stands in its way: a folder or preset name that cannot
+        be used, or something other than a preset file, such as a folder,
+        where the file goes. */
+    juce::String getWriteProblem() const;
 
     /** Parses the record's file (bounded, see parseDocument); null when the file
         is missing or unreadable, and null with an "ERROR: " log line when it
@@ -118,7 +129,9 @@ public:
 
     /** Writes a captured record to its file through a temporary file, creating
         the folder when missing. On success the processor's current program
-        takes the preset's name. Does nothing unless captured.
+        takes the preset's name. Does nothing unless captured; writes nothing,
+        with an "ERROR: " log line, while getWriteProblem() names a problem.
+        Never replaces a folder.
         @returns the written flag */
     bool writeFile();
 

@@ -709,24 +709,24 @@ void ZuJucePresetFileBrowser::saveSequence()
         return;
     }
 
+    // Only a preset file is offered for overwriting; what cannot be written
+    // is refused before anything is asked.
     m_workPreset->setPath (processor, getSelectedName(), name);
-    if (m_workPreset->getFile() == juce::File())
-        showSaveFailure (getSelectedName(), name);
+    if (m_workPreset->getWriteProblem().isNotEmpty())
+        showSaveFailure();
     else if (m_workPreset->fileExists())
         setDialogMode (confirmOverwrite, false);
     else
         saveCurrentProgram();
 }
 
-void ZuJucePresetFileBrowser::showSaveFailure (const juce::String& folder, const juce::String& name)
+void ZuJucePresetFileBrowser::showSaveFailure()
 {
     // The log has the details; the status line says what went wrong.
-    if (! isUsablePresetName (name))
-        showStatus (actionRefused, "Error: " + shown (name) + " cannot be the name of a preset");
-    else if (folder.isNotEmpty() && ! isUsablePresetName (folder))
-        showStatus (actionRefused, "Error: the folder " + shown (folder) + " cannot hold presets");
-    else
-        showStatus (actionRefused, "Error: could not write the preset " + shown (name));
+    auto problem = m_workPreset->getWriteProblem();
+    if (problem.isEmpty())
+        problem = "could not write the preset " + shown (m_workPreset->getName());
+    showStatus (actionRefused, "Error: " + problem);
 }
 
 void ZuJucePresetFileBrowser::saveCurrentProgram()
@@ -742,7 +742,7 @@ void ZuJucePresetFileBrowser::saveCurrentProgram()
     if (m_workPreset->writeFile())
         processor->loadPreset (folder, name);
     else
-        showSaveFailure (folder, name);
+        showSaveFailure();
     refreshLists();
     followProcessor();
 }
@@ -756,7 +756,7 @@ void ZuJucePresetFileBrowser::setDefaultPreset()
     if (m_workPreset->writeFile())
         processor->loadPreset ({}, defaultPresetName);
     else
-        showSaveFailure ({}, defaultPresetName);
+        showSaveFailure();
     refreshLists();
     followProcessor();
 }
