@@ -1,5 +1,8 @@
 #include "ZuFolderSnapshot.h"
+#include "ZuPresetNameCases.h"
 #include "ZuPresetTestSupport.h"
+
+#include <core/presets/ZuPresetEntryActions.h>
 
 #include <cmath>
 
@@ -130,6 +133,39 @@ TEST (ZuJucePresetNames, UsableNames)
     {
         SCOPED_TRACE (c.name);
         EXPECT_EQ (isUsablePresetName (juce::String::fromUTF8 (c.name)), c.usable);
+    }
+}
+
+TEST (ZuJucePresetNames, ACodeThatIsNoCharacterIsKeptApartAndRefused)
+{
+    // What a host's UTF-16 program name or a stored state can carry: lone
+    // surrogates, which no file name can hold as given.
+    const auto withCode = [] (const char* before, juce::juce_wchar code, const char* after) {
+        return zu::test::withLoneSurrogate (before, code) + after;
+    };
+    struct Case
+    {
+        juce::String name;
+        const char* escaped;
+        const char* without; // the name with the code taken out
+    };
+    const Case cases[] = {
+        { withCode ("A", 0xD800, ""), "A&ED&A0&80", "A" },
+        { withCode ("A", 0xDC00, ""), "A&ED&B0&80", "A" },
+        { withCode ("", 0xDBFF, "x"), "&ED&AF&BFx", "x" },
+        { withCode ("Lead ", 0xDFFF, " 2"), "Lead &ED&BF&BF 2", "Lead  2" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.escaped);
+        EXPECT_EQ (escapePresetName (c.name), c.escaped);
+        EXPECT_EQ (escapePresetName (c.escaped), c.escaped);
+        EXPECT_NE (escapePresetName (c.name), escapePresetName (c.without)) << "never the form of the name without it";
+        EXPECT_FALSE (isUsablePresetName (c.name));
+        EXPECT_TRUE (isUsablePresetName (c.without));
+        for (auto shown : quotedPresetName (c.name))
+            EXPECT_FALSE (shown >= 0xD800 && shown <= 0xDFFF) << "a message shows no code that is no character";
     }
 }
 
@@ -380,6 +416,37 @@ TEST_F (PresetTest, AFolderWhereThePresetFileGoesIsNeverReplaced)
     EXPECT_EQ (zu::test::snapshot (configHome()), before);
     EXPECT_EQ (processor->getProgramName (0), "Before");
     EXPECT_TRUE (listPresetFiles (processor.get(), "User").isEmpty()) << "and it never lists as a preset";
+}
+
+TEST_F (PresetTest, ANameWithALoneSurrogateReachesNoOtherPresetsFile)
+{
+    ASSERT_TRUE (savePreset ("User", "A", 0.25f));
+    processor->setParam (5, 0.75f, true);
+    processor->changeProgramName (0, "Before");
+    const auto name = zu::test::withLoneSurrogate ("A");
+    const auto before = zu::test::snapshot (configHome());
+
+    auto preset = std::make_unique<ZuJucePreset> (processor.get(), "User", name);
+    EXPECT_EQ (preset->getFile(), juce::File());
+    EXPECT_FALSE (preset->fileExists());
+    EXPECT_EQ (preset->parseFile(), nullptr);
+    EXPECT_EQ (preset->getWriteProblem(), juce::String::fromUTF8 ("\"A\xef\xbf\xbd\" cannot be the name of a preset"));
+    ASSERT_TRUE (preset->captureFromProcessor());
+    EXPECT_FALSE (preset->writeFile());
+    EXPECT_TRUE (log.hasError());
+
+    // Loading, choosing and making by that name never reach "A".
+    processor->loadPreset ("User", name);
+    EXPECT_FLOAT_EQ (processor->getParameterRecord (5).value, 0.75f);
+    EXPECT_EQ (findPresetIndex (listPresetFiles (processor.get(), "User"), name), -1);
+    EXPECT_FALSE (createPresetFolder (processor.get(), name));
+    EXPECT_FALSE (createPresetFolder (processor.get(), zu::test::withLoneSurrogate ("User")));
+    for (const auto& result : { renameListedPreset (processor.get(), "User", "A", name),
+                                moveListedPreset (processor.get(), "User", "A", zu::test::withLoneSurrogate ("User")),
+                                renameListedFolder (processor.get(), "User", name) })
+        EXPECT_TRUE (result.message.contains ("cannot be the name of a")) << result.message;
+
+    EXPECT_EQ (zu::test::snapshot (configHome()), before);
 }
 
 TEST_F (PresetTest, UnusableNamesNeverResolveToTheRootOrItsParent)

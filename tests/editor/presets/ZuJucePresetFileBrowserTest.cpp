@@ -1,6 +1,7 @@
 #include "ZuControlTestSupport.h"
 #include "ZuFolderSnapshot.h"
 #include "ZuOglRecordingRig.h"
+#include "ZuPresetNameCases.h"
 #include "../ZuQuietOpenGLWarning.h"
 
 #include <core/presets/ZuPresetFolders.h>
@@ -502,8 +503,11 @@ TEST_F (ZuJucePresetFileBrowserTest, ASaveThatWritesNothingSaysWhyInRed)
     ASSERT_TRUE (createPresetFolder (&processor(), "User"));
     auto& browser = open();
 
-    // A folder where the file of "Dir" would go: never taken for a preset.
+    // A folder where the file of "Dir" would go, and a preset "A" that a name
+    // with a lone surrogate (from a host) once landed on.
     ASSERT_TRUE (getUserPresetFolder (nullptr).getChildFile ("User/Dir.zup").createDirectory().wasOk());
+    ASSERT_TRUE (savePreset ("User", "A", 0.2f));
+    browser.refreshLists();
 
     const struct
     {
@@ -515,6 +519,7 @@ TEST_F (ZuJucePresetFileBrowserTest, ASaveThatWritesNothingSaysWhyInRed)
         { juce::String::repeatedString ("long ", 60), "Error: could not write the preset \"" + juce::String::repeatedString ("long ", 8) + "\"" },
         { {}, "Error: empty preset name" },
         { "Dir", "Error: the folder \"Dir.zup\" is in the way of the preset \"Dir\"" },
+        { zu::test::withLoneSurrogate ("A"), juce::String::fromUTF8 ("Error: \"A\xef\xbf\xbd\" cannot be the name of a preset") },
     };
 
     for (const auto& c : cases)

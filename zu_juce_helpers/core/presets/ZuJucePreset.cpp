@@ -34,19 +34,24 @@ bool isWrittenAsCodes (juce::juce_wchar c)
     return isEscapedCharacter (c) || ! (c > 0 && c < 128 && std::strchr (keptCharacters, (int) c) != nullptr);
 }
 
-/** The UTF-8 bytes of a Unicode scalar value; none for anything else. */
+/** The bytes a String holds a character in: its UTF-8, and for a code that
+    is no Unicode character (a lone surrogate) the same pattern, ED A0 80 for
+    U+D800. Those bytes never read back as a character (unescapePresetName
+    decodes only well-formed UTF-8), and no character's UTF-8 equals them. */
 std::string utf8Bytes (juce::juce_wchar c)
 {
-    if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+    if (c == 0)
         return {};
 
-    if (c < 0x80)
-        return std::string (1, (char) c);
-    if (c < 0x800)
-        return { (char) (0xC0 | (c >> 6)), (char) (0x80 | (c & 0x3F)) };
-    if (c < 0x10000)
-        return { (char) (0xE0 | (c >> 12)), (char) (0x80 | ((c >> 6) & 0x3F)), (char) (0x80 | (c & 0x3F)) };
-    return { (char) (0xF0 | (c >> 18)), (char) (0x80 | ((c >> 12) & 0x3F)), (char) (0x80 | ((c >> 6) & 0x3F)), (char) (0x80 | (c & 0x3F)) };
+    char bytes[8] = {};
+    juce::CharPointer_UTF8 (bytes).write (c);
+    return std::string (bytes, juce::CharPointer_UTF8::getBytesRequiredFor (c));
+}
+
+/** True for a Unicode scalar value: no surrogate, nothing past U+10FFFF. */
+bool isUnicodeCharacter (juce::juce_wchar c)
+{
+    return c <= 0x10FFFF && ! (c >= 0xD800 && c <= 0xDFFF);
 }
 
 constexpr const char* tagSeparators = " \t\r\n";
@@ -270,6 +275,12 @@ juce::String unescapePresetName (const juce::String& escapedName)
 
 bool isUsablePresetName (const juce::String& name)
 {
+    // A code that is no character cannot be written as given: its escaped
+    // form would list as other text.
+    for (auto c : name)
+        if (! isUnicodeCharacter (c))
+            return false;
+
     const auto escaped = escapePresetName (name);
     return escaped.isNotEmpty() && ! escaped.startsWithChar ('.');
 }
@@ -277,7 +288,13 @@ bool isUsablePresetName (const juce::String& name)
 juce::String quotedPresetName (const juce::String& name)
 {
     constexpr int longest = 40;
-    return (name.length() > longest ? name.substring (0, longest) + "..." : name).quoted();
+
+    // A code that is no character shows as the replacement character.
+    juce::String shown;
+    for (auto c : name.substring (0, longest))
+        shown += juce::String::charToString (isUnicodeCharacter (c) ? c : (juce::juce_wchar) 0xFFFD);
+
+    return (name.length() > longest ? shown + "..." : shown).quoted();
 }
 
 //==============================================================================

@@ -12,8 +12,11 @@ class ZuJuceProcessorBase;
 /** The file-system form of a preset or folder name: eleven characters that a
     file name cannot hold, and every character outside a fixed portable set
     ("Café" as "Caf&C3&A9"), become "&" and two upper-case hex digits per
-    UTF-8 byte; nothing is dropped. An escaped name escapes to itself, and a
-    name made only of the portable set maps to itself, as it always did.
+    UTF-8 byte; nothing is dropped. A code that is no Unicode character (a
+    lone UTF-16 surrogate from a host) is written as the bytes a String holds
+    it in, so it never vanishes into another name's form. An escaped name
+    escapes to itself, and a name made only of the portable set maps to
+    itself, as it always did.
     Any thread.
 */
 juce::String escapePresetName (const juce::String& name);
@@ -26,7 +29,8 @@ juce::String unescapePresetName (const juce::String& escapedName);
 
 /** True when a name can stand as a file or folder of its own: its escaped form
     is not empty and does not start with '.', so it can be neither the folder
-    it lives in, nor its parent, nor a hidden file that no listing shows. */
+    it lives in, nor its parent, nor a hidden file that no listing shows; and
+    it holds only Unicode characters, so that it lists back as itself. */
 bool isUsablePresetName (const juce::String& name);
 
 /** A name as a message shows it: quoted, and cut short, since it may be

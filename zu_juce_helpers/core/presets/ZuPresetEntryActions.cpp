@@ -183,7 +183,7 @@ ZuPresetActionResult renameListedPreset (ZuJuceProcessorBase* processor, const j
         return refuse (listed.problem);
 
     const auto base = storedName (newName);
-    if (! isUsablePresetName (base))
+    if (! isUsablePresetName (newName) || ! isUsablePresetName (base))
         return refuse (quotedPresetName (newName) + " cannot be the name of a preset");
 
     // The name it lists under already: the same entry.
@@ -205,7 +205,7 @@ ZuPresetActionResult moveListedPreset (ZuJuceProcessorBase* processor, const juc
 
     // The root is no folder a name can reach: "", "." and ".." all refuse here.
     const auto targetFolder = storedName (targetFolderName);
-    if (! isUsablePresetName (targetFolder))
+    if (! isUsablePresetName (targetFolderName) || ! isUsablePresetName (targetFolder))
         return refuse (quotedPresetName (targetFolderName) + " cannot be the name of a folder");
 
     const auto shownFolder = unescapePresetName (targetFolder);
@@ -252,7 +252,7 @@ ZuPresetActionResult renameListedFolder (ZuJuceProcessorBase* processor, const j
         return refuse ("a folder cannot be named " + quotedPresetName (reservedPresetFolderName));
 
     const auto base = storedName (newName);
-    if (! isUsablePresetName (base))
+    if (! isUsablePresetName (newName) || ! isUsablePresetName (base))
         return refuse (quotedPresetName (newName) + " cannot be the name of a folder");
 
     if (isFactoryName (newName) || isFactoryName (unescapePresetName (base)))
