@@ -285,6 +285,12 @@ bool isUsablePresetName (const juce::String& name)
     return escaped.isNotEmpty() && ! escaped.startsWithChar ('.');
 }
 
+bool fitsPresetNameLimit (const juce::String& name)
+{
+    // The escaped form is plain ASCII: a character is a byte.
+    return escapePresetName (name).getNumBytesAsUTF8() <= (size_t) maxPresetNameBytes;
+}
+
 juce::String quotedPresetName (const juce::String& name)
 {
     constexpr int longest = 40;
@@ -295,6 +301,18 @@ juce::String quotedPresetName (const juce::String& name)
         shown += juce::String::charToString (isUnicodeCharacter (c) ? c : (juce::juce_wchar) 0xFFFD);
 
     return (name.length() > longest ? shown + "..." : shown).quoted();
+}
+
+juce::String getNewPresetNameProblem (const juce::String& name, bool isFolder)
+{
+    const juce::String kind = isFolder ? "folder" : "preset";
+    if (! isUsablePresetName (name))
+        return quotedPresetName (name) + " cannot be the name of a " + kind;
+
+    if (! fitsPresetNameLimit (name))
+        return quotedPresetName (name) + " is too long for the name of a " + kind;
+
+    return {};
 }
 
 //==============================================================================
@@ -375,13 +393,33 @@ bool ZuJucePreset::fileExists() const
     return file != juce::File() && file.existsAsFile();
 }
 
+bool ZuJucePreset::fitsNameLimit() const
+{
+    // A file made by hand has its own name on disk ("Bässe.zup" rather than
+    // "B&C3&A4sse.zup"); that is the name the temporary file is made from.
+    const auto file = getFile();
+    if (! file.existsAsFile())
+        return fitsPresetNameLimit (m_name);
+
+    return file.getFileNameWithoutExtension().getNumBytesAsUTF8() <= (size_t) maxPresetNameBytes;
+}
+
 juce::String ZuJucePreset::getWriteProblem() const
 {
     if (! isUsablePresetName (m_name))
-        return quotedPresetName (m_name) + " cannot be the name of a preset";
+        return getNewPresetNameProblem (m_name, false);
 
-    if (getFolder() == juce::File())
-        return "the folder " + quotedPresetName (unescapePresetName (m_folder)) + " cannot hold presets";
+    const auto folderName = unescapePresetName (m_folder);
+    const auto folder = getFolder();
+    if (folder == juce::File())
+        return "the folder " + quotedPresetName (folderName) + " cannot hold presets";
+
+    // A folder that is there keeps its name, whatever its length.
+    if (m_folder.isNotEmpty() && ! folder.isDirectory() && ! fitsPresetNameLimit (folderName))
+        return getNewPresetNameProblem (folderName, true);
+
+    if (! fitsNameLimit())
+        return getNewPresetNameProblem (m_name, false);
 
     const auto file = getFile();
     if (file.exists() && ! file.existsAsFile())

@@ -33,9 +33,25 @@ juce::String unescapePresetName (const juce::String& escapedName);
     it holds only Unicode characters, so that it lists back as itself. */
 bool isUsablePresetName (const juce::String& name);
 
+/** The longest name on disk, in bytes, of a preset (".zup" not counted) or a
+    preset folder. A file name holds 255 bytes, and while a preset is saved
+    JUCE's hidden temporary file lies beside it, named
+    ".<name>_temp<up to 8 hex digits>.zup": 18 bytes longer than the name. */
+constexpr int maxPresetNameBytes = 255 - 18;
+
+/** True when the name a new entry gets on disk (the escaped form) is at
+    most maxPresetNameBytes long. */
+bool fitsPresetNameLimit (const juce::String& name);
+
 /** A name as a message shows it: quoted, and cut short, since it may be
     anything a user typed, a host sent or a file system held. */
 juce::String quotedPresetName (const juce::String& name);
+
+/** Why a new preset (isFolder: a new preset folder) cannot take a name, in
+    words for a status line, or "" when it can: a name that cannot stand as
+    an entry of its own (isUsablePresetName) or one that is too long
+    (fitsPresetNameLimit). */
+juce::String getNewPresetNameProblem (const juce::String& name, bool isFolder);
 
 //==============================================================================
 /** One preset in memory: the values of a processor's normal parameters, the
@@ -112,9 +128,14 @@ public:
 
     /** Why writeFile would write nothing, in words for a status line, or ""
         when nothing stands in its way: a folder or preset name that cannot
-        be used, or something other than a preset file, such as a folder,
-        where the file goes. */
+        be used, a name too long for the file and the temporary file beside
+        it (the name on disk: the escaped name for a new file), or something
+        other than a preset file, such as a folder, where the file goes. */
     juce::String getWriteProblem() const;
+
+    /** Whether the file's name on disk (the escaped name for a new file, an
+        existing file's own name) is at most maxPresetNameBytes long. */
+    bool fitsNameLimit() const;
 
     /** Parses the record's file (bounded, see parseDocument); null when the file
         is missing or unreadable, and null with an "ERROR: " log line when it

@@ -111,12 +111,17 @@ struct Placed
 
 Placed placeNumbered (const PlaceFunction& place, const juce::File& source, const juce::File& destination, const juce::String& base, const juce::String& extension, int firstNumber)
 {
+    const bool isFolder = extension.isEmpty();
     for (int i = firstNumber; i <= maxNumberedNames; ++i)
     {
+        // Numbers only lengthen a name: past the limit no later one fits.
+        const auto stem = i == 0 ? base : base + " " + juce::String (i);
+        if (! fitsPresetNameLimit (stem))
+            return { {}, getNewPresetNameProblem (unescapePresetName (stem), isFolder) };
+
         // A name that an entry already lists under is taken, whatever that
         // entry is called on disk ("Bässe" made by hand takes "B&C3&A4sse").
-        const auto stem = i == 0 ? base : base + " " + juce::String (i);
-        if (isPresetNameTaken (destination, stem, extension.isEmpty()))
+        if (isPresetNameTaken (destination, stem, isFolder))
             continue;
 
         const auto candidate = destination.getChildFile (stem + extension);
@@ -183,7 +188,9 @@ ZuPresetActionResult renameListedPreset (ZuJuceProcessorBase* processor, const j
         return refuse (listed.problem);
 
     const auto base = storedName (newName);
-    if (! isUsablePresetName (newName) || ! isUsablePresetName (base))
+    if (const auto problem = getNewPresetNameProblem (newName, false); problem.isNotEmpty())
+        return refuse (problem);
+    if (! isUsablePresetName (base))
         return refuse (quotedPresetName (newName) + " cannot be the name of a preset");
 
     // The name it lists under already: the same entry.
@@ -216,8 +223,13 @@ ZuPresetActionResult moveListedPreset (ZuJuceProcessorBase* processor, const juc
     if (destination == listed.folder)
         return done (folderName, presetName);
 
-    if (! destination.isDirectory() && ! createPresetFolder (processor, shownFolder))
-        return refuse ("could not make the folder " + quotedPresetName (targetFolderName));
+    if (! destination.isDirectory())
+    {
+        if (! fitsPresetNameLimit (shownFolder))
+            return refuse (getNewPresetNameProblem (targetFolderName, true));
+        if (! createPresetFolder (processor, shownFolder))
+            return refuse ("could not make the folder " + quotedPresetName (targetFolderName));
+    }
 
     const auto placed = placeNumbered (moveTo, listed.file, destination, escapePresetName (presetName), ZuJucePreset::fileExtension, 0);
     if (placed.problem.isNotEmpty())
@@ -252,7 +264,9 @@ ZuPresetActionResult renameListedFolder (ZuJuceProcessorBase* processor, const j
         return refuse ("a folder cannot be named " + quotedPresetName (reservedPresetFolderName));
 
     const auto base = storedName (newName);
-    if (! isUsablePresetName (newName) || ! isUsablePresetName (base))
+    if (const auto problem = getNewPresetNameProblem (newName, true); problem.isNotEmpty())
+        return refuse (problem);
+    if (! isUsablePresetName (base))
         return refuse (quotedPresetName (newName) + " cannot be the name of a folder");
 
     if (isFactoryName (newName) || isFactoryName (unescapePresetName (base)))

@@ -627,7 +627,10 @@ void ZuJucePresetFileBrowser::performDialogAction()
 
         case newFolder:
             if (text.isNotEmpty() && ! createPresetFolder (processor, text))
-                result = { false, {}, {}, "Error: could not make the folder " + shown (text) };
+            {
+                const auto problem = getNewPresetNameProblem (text, true);
+                result = { false, {}, {}, "Error: " + (problem.isNotEmpty() ? problem : "could not make the folder " + shown (text)) };
+            }
             break;
 
         case confirmOverwrite:
@@ -962,9 +965,22 @@ void ZuJucePresetFileBrowser::controlValueChanged (ZuJuceControl* control)
     if (control == &m_nameBox)
     {
         // The box names the current program; it never loads a preset, which
-        // would replace unsaved settings with a file of the same name.
+        // would replace unsaved settings with a file of the same name. A name
+        // too long to be saved is refused here, where it is typed.
         if (processor != nullptr)
-            processor->changeProgramName (processor->getCurrentProgram(), m_nameBox.getText());
+        {
+            const auto text = m_nameBox.getText();
+            m_workPreset->setPath (processor, getSelectedName(), text);
+            if (m_workPreset->fitsNameLimit())
+            {
+                processor->changeProgramName (processor->getCurrentProgram(), text);
+            }
+            else
+            {
+                showStatus (actionRefused, "Error: " + getNewPresetNameProblem (text, false));
+                m_nameBox.setText (processor->getProgramName (processor->getCurrentProgram()));
+            }
+        }
     }
     else if ((control == &m_closeButton || control == &m_cancelButton) && control->getValue() != 0.0f)
     {
