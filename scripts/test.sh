@@ -100,8 +100,9 @@ ctest --preset tsan -j "$jobs" -R '^ZuJuceObserverComplexSpectrumTest\.'
 # AddressSanitizer and UndefinedBehaviorSanitizer, one build (the fuzz preset)
 # for the suites and the fuzzers: folder listings with a file name JUCE's own
 # listing overflows its buffer on, the preset item menu's actions on arbitrary
-# names, the AAX library against hostile host data, each bundle against a
-# careless host (null out-pointers, damaged chunks, values that are no numbers),
+# names, preset files saved and refused under hostile names, the AAX library
+# against hostile host data, each bundle against a careless host (null
+# out-pointers, damaged chunks, values that are no numbers),
 # the grid's ownership and typed numbers (UBSan), the colour palette
 # against every automation value, the menu's pages and rows (an editor
 # destroyed with a sub-page open), Pivlo64's editor (opened and closed while
@@ -115,7 +116,7 @@ cmake --build --preset fuzz -j "$jobs" --target zu_preset_tests zu_platform_test
     zu_gui_widget_tests zu_editor_menu_tests zu_editor_web_tests vorn_pivlo_editor_tests zu_spectral_tests \
     zu_fuzz_replay_tests zu_fuzz_aax_replay_tests "${fuzz_targets[@]}"
 ctest --test-dir build/fuzz -j "$jobs" --output-on-failure --no-tests=error --timeout 120 \
-    -R "^(ZuFolderListingTest|ZuFolderEntriesTest|ZuPresetFoldersTest|ZuPresetEntryActionsTest|ZuJucePresetNames)|$aax_tests|$aax_wrapper_tests|^ZuFuzz|^(ZuJuceGridComponentTest|ZuJuceTextEditTest|ZuJuceColourPaletteTest|ZuJuceColourGridFilterTest|ZuJuceMenuTest|ZuMenuWebLinksTest|VornEditorTest|VornEditorWithoutHubTest)\.|$spectral_tests"
+    -R "^(ZuFolderListingTest|ZuFolderEntriesTest|ZuPresetFoldersTest|ZuPresetEntryActionsTest|ZuJucePresetNames|PresetTest\.)|$aax_tests|$aax_wrapper_tests|^ZuFuzz|^(ZuJuceGridComponentTest|ZuJuceTextEditTest|ZuJuceColourPaletteTest|ZuJuceColourGridFilterTest|ZuJuceMenuTest|ZuMenuWebLinksTest|VornEditorTest|VornEditorWithoutHubTest)\.|$spectral_tests"
 
 # Fuzzing: each target for about a minute, starting from its committed corpus
 # in a scratch copy. A crash fails the script (zu_fuzz_aax_instance: also a

@@ -49,9 +49,11 @@ bool fuzzPresetFile (ZuJuceProcessorBase& processor, const std::uint8_t* data, s
             return false;
 
         // Nothing is lost: a name of Unicode characters without "&" or "%"
-        // reads back whole.
+        // reads back whole, and so does every name accepted for an entry (one
+        // that JUCE read with codes that are no characters is refused, never
+        // written as another name's file).
         const bool strict = zu::isStrictUtf8 (reinterpret_cast<const char*> (data), juce::jmin (size, (std::size_t) 4096));
-        if (strict && ! name.containsAnyOf ("&%") && unescapePresetName (escaped) != name)
+        if ((strict || isUsablePresetName (name)) && ! name.containsAnyOf ("&%") && unescapePresetName (escaped) != name)
             return false;
 
         // A name on disk (always strict UTF-8) lists as a name whose escaped

@@ -1,4 +1,8 @@
+#include "ZuFolderSnapshot.h"
+#include "ZuPresetNameCases.h"
 #include "ZuPresetTestSupport.h"
+
+#include <core/presets/ZuPresetEntryActions.h>
 
 #include <cmath>
 
@@ -130,6 +134,70 @@ TEST (ZuJucePresetNames, UsableNames)
         SCOPED_TRACE (c.name);
         EXPECT_EQ (isUsablePresetName (juce::String::fromUTF8 (c.name)), c.usable);
     }
+}
+
+TEST (ZuJucePresetNames, ACodeThatIsNoCharacterIsKeptApartAndRefused)
+{
+    // What a host's UTF-16 program name or a stored state can carry: lone
+    // surrogates, which no file name can hold as given.
+    const auto withCode = [] (const char* before, juce::juce_wchar code, const char* after) {
+        return zu::test::withLoneSurrogate (before, code) + after;
+    };
+    struct Case
+    {
+        juce::String name;
+        const char* escaped;
+        const char* without; // the name with the code taken out
+    };
+    const Case cases[] = {
+        { withCode ("A", 0xD800, ""), "A&ED&A0&80", "A" },
+        { withCode ("A", 0xDC00, ""), "A&ED&B0&80", "A" },
+        { withCode ("", 0xDBFF, "x"), "&ED&AF&BFx", "x" },
+        { withCode ("Lead ", 0xDFFF, " 2"), "Lead &ED&BF&BF 2", "Lead  2" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.escaped);
+        EXPECT_EQ (escapePresetName (c.name), c.escaped);
+        EXPECT_EQ (escapePresetName (c.escaped), c.escaped);
+        EXPECT_NE (escapePresetName (c.name), escapePresetName (c.without)) << "never the form of the name without it";
+        EXPECT_FALSE (isUsablePresetName (c.name));
+        EXPECT_TRUE (isUsablePresetName (c.without));
+        EXPECT_TRUE (getNewPresetNameProblem (c.name, false).endsWith (" cannot be the name of a preset"));
+        for (auto shown : quotedPresetName (c.name))
+            EXPECT_FALSE (shown >= 0xD800 && shown <= 0xDFFF) << "a message shows no code that is no character";
+    }
+}
+
+TEST (ZuJucePresetNames, TheLimitCountsTheBytesOfTheEscapedName)
+{
+    // 251 bytes: with ".zup" a name the file system takes, but not the
+    // temporary file of a save beside it.
+    for (const auto& unit : zu::test::presetNameUnits)
+        for (const int total : { maxPresetNameBytes - 1, maxPresetNameBytes, maxPresetNameBytes + 1, 251 })
+        {
+            SCOPED_TRACE (std::string (unit.label) + ", " + std::to_string (total) + " bytes");
+            const auto name = zu::test::presetNameOfBytes (unit, total);
+            ASSERT_EQ ((int) escapePresetName (name).getNumBytesAsUTF8(), total);
+
+            const bool fits = total <= maxPresetNameBytes;
+            EXPECT_EQ (fitsPresetNameLimit (name), fits);
+            EXPECT_EQ (fitsPresetNameLimit (escapePresetName (name)), fits) << "the escaped form counts the same";
+            EXPECT_EQ (getNewPresetNameProblem (name, false).isEmpty(), fits);
+            if (! fits)
+            {
+                EXPECT_EQ (getNewPresetNameProblem (name, true), quotedPresetName (name) + " is too long for the name of a folder");
+            }
+        }
+
+    // Characters written as codes count as their codes: 26 CJK characters fit, 27 do not.
+    const auto cjk = juce::String::fromUTF8 ("\xe9\x9f\xb3");
+    EXPECT_TRUE (fitsPresetNameLimit (juce::String::repeatedString (cjk, 26)));
+    EXPECT_FALSE (fitsPresetNameLimit (juce::String::repeatedString (cjk, 27)));
+    EXPECT_TRUE (fitsPresetNameLimit (juce::String::repeatedString ("/", 79)));
+    EXPECT_FALSE (fitsPresetNameLimit (juce::String::repeatedString ("/", 80)));
+    EXPECT_EQ (quotedPresetName (juce::String::repeatedString ("ab", 30)), "\"" + juce::String::repeatedString ("ab", 20) + "...\"");
 }
 
 //==============================================================================
@@ -360,6 +428,104 @@ TEST_F (PresetTest, FailedWriteKeepsTheProgramNameAndLogsAnError)
     EXPECT_TRUE (log.hasError());
     EXPECT_EQ (processor->getProgramName (0), "Before");
     EXPECT_EQ (listTree (userRoot()), juce::StringArray ({ "Blocked.zup", "Blocked.zup/inside" })) << "no temporary file is left";
+}
+
+TEST_F (PresetTest, AFolderWhereThePresetFileGoesIsNeverReplaced)
+{
+    processor->changeProgramName (0, "Before");
+
+    // An empty folder of the file's name: the one a plain replace would delete.
+    ASSERT_TRUE (userRoot().getChildFile ("User/Dir.zup").createDirectory().wasOk());
+    const auto before = zu::test::snapshot (configHome());
+
+    auto preset = std::make_unique<ZuJucePreset> (processor.get(), "User", "Dir");
+    EXPECT_FALSE (preset->fileExists()) << "a folder is no preset to be asked about";
+    EXPECT_EQ (preset->getWriteProblem(), "the folder \"Dir.zup\" is in the way of the preset \"Dir\"");
+    ASSERT_TRUE (preset->captureFromProcessor());
+    EXPECT_FALSE (preset->writeFile());
+    EXPECT_TRUE (log.hasError());
+    EXPECT_EQ (zu::test::snapshot (configHome()), before);
+    EXPECT_EQ (processor->getProgramName (0), "Before");
+    EXPECT_TRUE (listPresetFiles (processor.get(), "User").isEmpty()) << "and it never lists as a preset";
+}
+
+TEST_F (PresetTest, ANameWithALoneSurrogateReachesNoOtherPresetsFile)
+{
+    ASSERT_TRUE (savePreset ("User", "A", 0.25f));
+    processor->setParam (5, 0.75f, true);
+    processor->changeProgramName (0, "Before");
+    const auto name = zu::test::withLoneSurrogate ("A");
+    const auto before = zu::test::snapshot (configHome());
+
+    auto preset = std::make_unique<ZuJucePreset> (processor.get(), "User", name);
+    EXPECT_EQ (preset->getFile(), juce::File());
+    EXPECT_FALSE (preset->fileExists());
+    EXPECT_EQ (preset->parseFile(), nullptr);
+    EXPECT_EQ (preset->getWriteProblem(), juce::String::fromUTF8 ("\"A\xef\xbf\xbd\" cannot be the name of a preset"));
+    ASSERT_TRUE (preset->captureFromProcessor());
+    EXPECT_FALSE (preset->writeFile());
+    EXPECT_TRUE (log.hasError());
+
+    // Loading, choosing and making by that name never reach "A".
+    processor->loadPreset ("User", name);
+    EXPECT_FLOAT_EQ (processor->getParameterRecord (5).value, 0.75f);
+    EXPECT_EQ (findPresetIndex (listPresetFiles (processor.get(), "User"), name), -1);
+    EXPECT_FALSE (createPresetFolder (processor.get(), name));
+    EXPECT_FALSE (createPresetFolder (processor.get(), zu::test::withLoneSurrogate ("User")));
+    for (const auto& result : { renameListedPreset (processor.get(), "User", "A", name),
+                                moveListedPreset (processor.get(), "User", "A", zu::test::withLoneSurrogate ("User")),
+                                renameListedFolder (processor.get(), "User", name) })
+        EXPECT_TRUE (result.message.contains ("cannot be the name of a")) << result.message;
+
+    EXPECT_EQ (zu::test::snapshot (configHome()), before);
+}
+
+TEST_F (PresetTest, ANameAtTheLimitSavesEveryTimeAndOnePastItNever)
+{
+    // The temporary file's random part is up to 8 hex digits long: at the
+    // limit every save fits, one byte more and most saves would not.
+    for (const auto& unit : zu::test::presetNameUnits)
+    {
+        SCOPED_TRACE (unit.label);
+        const auto atLimit = zu::test::presetNameOfBytes (unit, maxPresetNameBytes);
+        for (int i = 0; i < 20; ++i)
+            ASSERT_TRUE (savePreset ("User", atLimit, (float) i / 20.0f)) << "save " << i;
+        EXPECT_FALSE (log.hasError());
+        EXPECT_GE (listPresetFiles (processor.get(), "User").indexOf (atLimit), 0);
+
+        const auto pastLimit = zu::test::presetNameOfBytes (unit, maxPresetNameBytes + 1);
+        const auto before = zu::test::snapshot (configHome());
+        EXPECT_FALSE (savePreset ("User", pastLimit, 0.5f));
+        EXPECT_TRUE (log.hasError());
+        EXPECT_EQ (zu::test::snapshot (configHome()), before);
+        log.lines.clear();
+    }
+}
+
+TEST_F (PresetTest, AFileMadeByHandIsHeldToTheLimitByItsOwnName)
+{
+    // 100 accented letters: 200 bytes on disk as made by hand, 600 escaped.
+    const auto name = juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 100);
+    const auto handMade = userRoot().getChildFile ("User").getChildFile (name + ".zup");
+    writeText (handMade, "<TovianAudioPreset/>");
+    ASSERT_FALSE (fitsPresetNameLimit (name));
+
+    // Saving over it works as it always did: the temporary file is made from its name.
+    auto preset = std::make_unique<ZuJucePreset> (processor.get(), "User", name);
+    ASSERT_EQ (preset->getFile(), handMade);
+    EXPECT_TRUE (preset->fitsNameLimit());
+    EXPECT_EQ (preset->getWriteProblem(), "");
+    const auto before = zu::test::snapshot (configHome());
+    ASSERT_TRUE (preset->captureFromProcessor());
+    ASSERT_TRUE (preset->writeFile());
+    const auto changed = zu::test::addedOrChanged (before, zu::test::snapshot (configHome()));
+    ASSERT_EQ (changed.size(), 1u);
+    EXPECT_EQ (changed.begin()->first, handMade.getRelativePathFrom (configHome()).toStdString());
+
+    // A new preset of that name in another folder would be written escaped: too long.
+    preset->setPath (processor.get(), "Other", name);
+    EXPECT_FALSE (preset->fitsNameLimit());
+    EXPECT_TRUE (preset->getWriteProblem().endsWith (" is too long for the name of a preset"));
 }
 
 TEST_F (PresetTest, UnusableNamesNeverResolveToTheRootOrItsParent)

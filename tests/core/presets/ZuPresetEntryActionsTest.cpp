@@ -1,4 +1,5 @@
 #include "ZuFolderSnapshot.h"
+#include "ZuPresetNameCases.h"
 #include "ZuPresetTestSupport.h"
 
 #include <core/presets/ZuPresetEntryActions.h>
@@ -307,6 +308,83 @@ TEST_F (ZuPresetEntryActionsTest, HandMadeNamesActOnThemselvesAndNamesThatReachN
     before = snapshot (configHome());
     ASSERT_TRUE (deleteListedFolder (p, "Bsse").done);
     EXPECT_EQ (snapshot (configHome()), without (before, root + "Bsse")) << "the hand-made \"Bässe\" beside it stays";
+}
+
+TEST_F (ZuPresetEntryActionsTest, EveryRoadThatMakesANameHoldsItToTheLimit)
+{
+    // Each road sets up what it needs, then makes an entry under a name whose
+    // escaped form is the given size, and says where that entry lies (from
+    // the user root).
+    struct Made
+    {
+        ZuPresetActionResult result;
+        juce::String entry;
+    };
+    const auto write = [this] (const juce::String& name) {
+        auto preset = std::make_unique<ZuJucePreset> (processor.get(), "User", name);
+        preset->captureFromProcessor();
+        Made made { {}, "User/" + escapePresetName (name) + ".zup" };
+        made.result.done = preset->writeFile();
+        if (! made.result.done)
+            made.result.message = "Error: " + preset->getWriteProblem();
+        return made;
+    };
+    // The copy of "<source>" is "<source> 1": two bytes longer, so a source
+    // of the name cut by two bytes (the names end in "x").
+    const auto copySource = [] (const juce::String& name) { return name.dropLastCharacters (2); };
+    const auto none = [] (const juce::String&) {};
+    const auto makeByHand = [this] (const juce::String& name) { makePreset ("User", name); };
+    const auto makeCopySource = [&] (const juce::String& name) { makePreset ("User", copySource (name)); };
+
+    struct Road
+    {
+        const char* name;
+        std::function<void (const juce::String&)> setUp;
+        std::function<Made (const juce::String&)> make;
+    };
+    const Road roads[] = {
+        { "save", none, write },
+        { "save over one made by hand", makeByHand, write },
+        { "new folder", none, [&] (const juce::String& name) {
+             Made made { {}, escapePresetName (name) };
+             made.result.done = createPresetFolder (processor.get(), name);
+             if (! made.result.done)
+                 made.result.message = "Error: " + getNewPresetNameProblem (name, true);
+             return made;
+         } },
+        { "rename", none, [&] (const juce::String& name) { return Made { renameListedPreset (processor.get(), "User", "Source", name), "User/" + escapePresetName (name) + ".zup" }; } },
+        { "copy", makeCopySource, [&] (const juce::String& name) { return Made { copyListedPreset (processor.get(), "User", copySource (name)), "User/" + escapePresetName (copySource (name) + " 1") + ".zup" }; } },
+        { "move into a new folder", none, [&] (const juce::String& name) { return Made { moveListedPreset (processor.get(), "User", "Source", name), escapePresetName (name) + "/Source.zup" }; } },
+        { "move a preset of the name", makeByHand, [&] (const juce::String& name) { return Made { moveListedPreset (processor.get(), "User", name, "Other"), "Other/" + escapePresetName (name) + ".zup" }; } },
+        { "folder rename", none, [&] (const juce::String& name) { return Made { renameListedFolder (processor.get(), "Folder", name), escapePresetName (name) + "/Inside.zup" }; } },
+    };
+
+    for (const auto& road : roads)
+        for (const auto& unit : zu::test::presetNameUnits)
+            for (const int bytes : zu::test::presetNameSizes)
+            {
+                SCOPED_TRACE (std::string (road.name) + ", " + unit.label + ", " + std::to_string (bytes) + " bytes");
+                const auto name = zu::test::presetNameOfBytes (unit, bytes - 1) + "x";
+                ASSERT_TRUE (zu::deleteRecursively (configHome().getChildFile ("Tovian Audio")));
+                makePreset ("User", "Source");
+                makePreset ("Folder", "Inside");
+                makePreset ("Other", "Kept");
+                road.setUp (name);
+                log.lines.clear();
+
+                const auto before = snapshot (configHome());
+                const auto made = road.make (name);
+                if (bytes <= maxPresetNameBytes)
+                {
+                    EXPECT_TRUE (made.result.done) << made.result.message;
+                    EXPECT_TRUE (userRoot().getChildFile (made.entry).exists()) << made.entry;
+                    EXPECT_FALSE (log.hasError());
+                    continue;
+                }
+
+                EXPECT_TRUE (made.result.message.contains ("is too long for the name of a")) << made.result.message;
+                expectRefused (made.result, before);
+            }
 }
 
 TEST_F (ZuPresetEntryActionsTest, RandomActionsLoseNothingButWhatIsDeletedAndStayInsideTheRoot)

@@ -67,11 +67,16 @@ protected:
         return preset->writeFile();
     }
 
-    /** Writes raw text to a file, creating its folder. */
+    /** Writes raw text to a file, creating its folder. Written in place: a
+        name at the file system's limit leaves no room for JUCE's temporary file. */
     static void writeText (const juce::File& file, const juce::String& text)
     {
         ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
-        ASSERT_TRUE (file.replaceWithText (text, false, false, nullptr));
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        ASSERT_TRUE (out.setPosition (0));
+        ASSERT_TRUE (out.truncate().wasOk());
+        ASSERT_TRUE (out.writeText (text, false, false, nullptr));
     }
 
     /** Every file and folder below a folder, hidden ones included, as relative paths. */

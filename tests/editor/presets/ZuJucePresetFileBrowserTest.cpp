@@ -1,6 +1,7 @@
 #include "ZuControlTestSupport.h"
 #include "ZuFolderSnapshot.h"
 #include "ZuOglRecordingRig.h"
+#include "ZuPresetNameCases.h"
 #include "../ZuQuietOpenGLWarning.h"
 
 #include <core/presets/ZuPresetFolders.h>
@@ -502,6 +503,12 @@ TEST_F (ZuJucePresetFileBrowserTest, ASaveThatWritesNothingSaysWhyInRed)
     ASSERT_TRUE (createPresetFolder (&processor(), "User"));
     auto& browser = open();
 
+    // A folder where the file of "Dir" would go, and a preset "A" that a name
+    // with a lone surrogate (from a host) once landed on.
+    ASSERT_TRUE (getUserPresetFolder (nullptr).getChildFile ("User/Dir.zup").createDirectory().wasOk());
+    ASSERT_TRUE (savePreset ("User", "A", 0.2f));
+    browser.refreshLists();
+
     const struct
     {
         juce::String programName;
@@ -509,8 +516,10 @@ TEST_F (ZuJucePresetFileBrowserTest, ASaveThatWritesNothingSaysWhyInRed)
     } cases[] = {
         { ".hidden", "Error: \".hidden\" cannot be the name of a preset" },
         { "..", "Error: \"..\" cannot be the name of a preset" },
-        { juce::String::repeatedString ("long ", 60), "Error: could not write the preset \"" + juce::String::repeatedString ("long ", 8) + "\"" },
+        { juce::String::repeatedString ("long ", 60), "Error: \"" + juce::String::repeatedString ("long ", 8) + "...\" is too long for the name of a preset" },
         { {}, "Error: empty preset name" },
+        { "Dir", "Error: the folder \"Dir.zup\" is in the way of the preset \"Dir\"" },
+        { zu::test::withLoneSurrogate ("A"), juce::String::fromUTF8 ("Error: \"A\xef\xbf\xbd\" cannot be the name of a preset") },
     };
 
     for (const auto& c : cases)
@@ -582,4 +591,138 @@ TEST_F (ZuJucePresetFileBrowserTest, APressOfTheClickThatOpenedOrClosedADialogIs
     clickAt (browser, cancel);
     EXPECT_FLOAT_EQ (gain(), 0.5f);
     EXPECT_EQ (processor().getPresetName(), browser.getPresetNames()[under]);
+}
+
+TEST_F (ZuJucePresetFileBrowserTest, EveryRoadThatMakesANameHoldsItToTheLimit)
+{
+    auto& browser = open();
+    const auto root = getUserPresetFolder (nullptr);
+
+    // The copy of "<source>" is "<source> 1": two bytes longer, so a source
+    // of the name cut by two bytes (the names end in "x").
+    const auto copySource = [] (const juce::String& name) { return name.dropLastCharacters (2); };
+    const auto handMade = [&] (const juce::String& folder, const juce::String& name) {
+        // Written in place: at the file system's limit JUCE's temporary file has no room.
+        juce::FileOutputStream out (root.getChildFile (folder).getChildFile (escapePresetName (name) + ".zup"));
+        ASSERT_TRUE (out.openedOk());
+        ASSERT_TRUE (out.writeText ("<TovianAudioPreset/>", false, false, nullptr));
+    };
+    const auto selectFolder = [&] (const juce::String& folder) {
+        const int index = browser.getFolderNames().indexOf (folder);
+        ASSERT_GE (index, 0) << folder;
+        clickRect (browser, browser.getFolderRowRect (index));
+        ASSERT_EQ (browser.getSelectedName(), folder);
+    };
+    const auto itemMenu = [&] (bool folder, const juce::String& name) {
+        const int index = (folder ? browser.getFolderNames() : browser.getPresetNames()).indexOf (name);
+        ASSERT_GE (index, 0) << name;
+        openItemMenu (browser, folder, index);
+    };
+    const auto typeInDialog = [&] (const juce::String& text) {
+        browser.getDialogTextBox().setText (text);
+        clickDialogButton (browser, "Ok");
+    };
+
+    // Each road sets up what it needs, makes an entry (or the program's name)
+    // under the name, and says what it made: a path from the preset root,
+    // or "" for typing, which makes only the program's name.
+    struct Road
+    {
+        const char* name;
+        std::function<void (const juce::String&)> setUp;
+        std::function<juce::String (const juce::String&)> make;
+    };
+    const auto none = [] (const juce::String&) {};
+    const auto makeByHand = [&] (const juce::String& name) { handMade ("User", name); };
+    const auto makeCopySource = [&] (const juce::String& name) { handMade ("User", copySource (name)); };
+    const Road roads[] = {
+        { "typing", none, [&] (const juce::String& name) {
+             browser.getNameBox().editFinished (name);
+             return juce::String();
+         } },
+        { "save new", none, [&] (const juce::String& name) {
+             setProgramName (name);
+             clickRect (browser, browser.getSaveRect());
+             return "User/" + escapePresetName (name) + ".zup";
+         } },
+        { "save over one made by hand", makeByHand, [&] (const juce::String& name) {
+             setProgramName (name);
+             clickRect (browser, browser.getSaveRect());
+             if (browser.getDialogMode() == Browser::confirmOverwrite)
+                 clickDialogButton (browser, "Yes");
+             return "User/" + escapePresetName (name) + ".zup";
+         } },
+        { "rename", none, [&] (const juce::String& name) {
+             itemMenu (false, "Source");
+             clickDialogButton (browser, "Rename");
+             typeInDialog (name);
+             return "User/" + escapePresetName (name) + ".zup";
+         } },
+        { "copy", makeCopySource, [&] (const juce::String& name) {
+             itemMenu (false, copySource (name));
+             clickDialogButton (browser, "Copy");
+             return "User/" + escapePresetName (copySource (name) + " 1") + ".zup";
+         } },
+        { "move", none, [&] (const juce::String& name) {
+             itemMenu (false, "Source");
+             clickDialogButton (browser, "Move");
+             typeInDialog (name);
+             return escapePresetName (name) + "/Source.zup";
+         } },
+        { "new folder", none, [&] (const juce::String& name) {
+             clickRect (browser, browser.getPlusRect());
+             typeInDialog (name);
+             return escapePresetName (name);
+         } },
+        { "folder rename", none, [&] (const juce::String& name) {
+             itemMenu (true, "Folder");
+             clickDialogButton (browser, "Rename");
+             typeInDialog (name);
+             return escapePresetName (name) + "/Inside.zup";
+         } },
+    };
+
+    for (const auto& road : roads)
+        for (const auto& unit : zu::test::presetNameUnits)
+            for (const int bytes : zu::test::presetNameSizes)
+            {
+                SCOPED_TRACE (std::string (road.name) + ", " + unit.label + ", " + std::to_string (bytes) + " bytes");
+                const auto name = zu::test::presetNameOfBytes (unit, bytes - 1) + "x";
+                ASSERT_TRUE (root.deleteRecursively());
+                ASSERT_TRUE (savePreset ("User", "Source", 0.2f));
+                ASSERT_TRUE (savePreset ("Folder", "Inside", 0.3f));
+                setProgramName ("Before");
+                road.setUp (name);
+                browser.refreshLists();
+                selectFolder ("User");
+                click (browser.getStatusLine());
+
+                const auto before = homeSnapshot();
+                const auto made = road.make (name);
+                EXPECT_EQ (browser.getDialogMode(), Browser::noDialog);
+                if (bytes <= maxPresetNameBytes)
+                {
+                    EXPECT_FALSE (browser.isStatusPending()) << browser.getStatusLine().getText();
+                    if (made.isEmpty())
+                    {
+                        EXPECT_EQ (processor().getProgramName (processor().getCurrentProgram()), name);
+                    }
+                    else
+                    {
+                        EXPECT_TRUE (root.getChildFile (made).exists()) << made;
+                    }
+                    continue;
+                }
+
+                EXPECT_EQ (homeSnapshot(), before);
+                EXPECT_EQ (browser.getStatusCode(), Browser::actionRefused);
+                EXPECT_TRUE (browser.getStatusLine().getText().startsWith ("Error: ")) << browser.getStatusLine().getText();
+                EXPECT_TRUE (browser.getStatusLine().getText().contains ("is too long for the name of a")) << browser.getStatusLine().getText();
+                EXPECT_EQ (browser.getStatusLine().getStateTextColour (0), Browser::statusRed);
+                if (made.isEmpty())
+                {
+                    EXPECT_EQ (processor().getProgramName (processor().getCurrentProgram()), "Before") << "the program keeps its name";
+                    EXPECT_EQ (browser.getNameBox().getText(), "Before");
+                }
+            }
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -33,19 +34,24 @@ bool isWrittenAsCodes (juce::juce_wchar c)
     return isEscapedCharacter (c) || ! (c > 0 && c < 128 && std::strchr (keptCharacters, (int) c) != nullptr);
 }
 
-/** The UTF-8 bytes of a Unicode scalar value; none for anything else. */
+/** The bytes a String holds a character in: its UTF-8, and for a code that
+    is no Unicode character (a lone surrogate) the same pattern, ED A0 80 for
+    U+D800. Those bytes never read back as a character (unescapePresetName
+    decodes only well-formed UTF-8), and no character's UTF-8 equals them. */
 std::string utf8Bytes (juce::juce_wchar c)
 {
-    if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+    if (c == 0)
         return {};
 
-    if (c < 0x80)
-        return std::string (1, (char) c);
-    if (c < 0x800)
-        return { (char) (0xC0 | (c >> 6)), (char) (0x80 | (c & 0x3F)) };
-    if (c < 0x10000)
-        return { (char) (0xE0 | (c >> 12)), (char) (0x80 | ((c >> 6) & 0x3F)), (char) (0x80 | (c & 0x3F)) };
-    return { (char) (0xF0 | (c >> 18)), (char) (0x80 | ((c >> 12) & 0x3F)), (char) (0x80 | ((c >> 6) & 0x3F)), (char) (0x80 | (c & 0x3F)) };
+    char bytes[8] = {};
+    juce::CharPointer_UTF8 (bytes).write (c);
+    return std::string (bytes, juce::CharPointer_UTF8::getBytesRequiredFor (c));
+}
+
+/** True for a Unicode scalar value: no surrogate, nothing past U+10FFFF. */
+bool isUnicodeCharacter (juce::juce_wchar c)
+{
+    return c <= 0x10FFFF && ! (c >= 0xD800 && c <= 0xDFFF);
 }
 
 constexpr const char* tagSeparators = " \t\r\n";
@@ -130,6 +136,25 @@ juce::StringArray splitTags (const juce::String& text)
 void logError (const juce::String& text)
 {
     juce::Logger::writeToLog ("ERROR: " + text);
+}
+
+/** Puts the written temporary file in the target's place. rename() replaces
+    a file in one step and never a folder, where JUCE's replaceFileIn would
+    delete an empty folder of the target's name. Five attempts, 100 ms apart,
+    as JUCE makes them. */
+bool moveOverTarget (const juce::File& temporary, const juce::File& target)
+{
+    constexpr int attempts = 5;
+    constexpr int pauseMs = 100;
+    for (int attempt = 0; attempt < attempts; ++attempt)
+    {
+        if (attempt > 0)
+            juce::Thread::sleep (pauseMs);
+
+        if (std::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
+            return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -250,8 +275,44 @@ juce::String unescapePresetName (const juce::String& escapedName)
 
 bool isUsablePresetName (const juce::String& name)
 {
+    // A code that is no character cannot be written as given: its escaped
+    // form would list as other text.
+    for (auto c : name)
+        if (! isUnicodeCharacter (c))
+            return false;
+
     const auto escaped = escapePresetName (name);
     return escaped.isNotEmpty() && ! escaped.startsWithChar ('.');
+}
+
+bool fitsPresetNameLimit (const juce::String& name)
+{
+    // The escaped form is plain ASCII: a character is a byte.
+    return escapePresetName (name).getNumBytesAsUTF8() <= (size_t) maxPresetNameBytes;
+}
+
+juce::String quotedPresetName (const juce::String& name)
+{
+    constexpr int longest = 40;
+
+    // A code that is no character shows as the replacement character.
+    juce::String shown;
+    for (auto c : name.substring (0, longest))
+        shown += juce::String::charToString (isUnicodeCharacter (c) ? c : (juce::juce_wchar) 0xFFFD);
+
+    return (name.length() > longest ? shown + "..." : shown).quoted();
+}
+
+juce::String getNewPresetNameProblem (const juce::String& name, bool isFolder)
+{
+    const juce::String kind = isFolder ? "folder" : "preset";
+    if (! isUsablePresetName (name))
+        return quotedPresetName (name) + " cannot be the name of a " + kind;
+
+    if (! fitsPresetNameLimit (name))
+        return quotedPresetName (name) + " is too long for the name of a " + kind;
+
+    return {};
 }
 
 //==============================================================================
@@ -329,7 +390,42 @@ juce::File ZuJucePreset::getFile() const
 bool ZuJucePreset::fileExists() const
 {
     const auto file = getFile();
-    return file != juce::File() && file.exists();
+    return file != juce::File() && file.existsAsFile();
+}
+
+bool ZuJucePreset::fitsNameLimit() const
+{
+    // A file made by hand has its own name on disk ("Bässe.zup" rather than
+    // "B&C3&A4sse.zup"); that is the name the temporary file is made from.
+    const auto file = getFile();
+    if (! file.existsAsFile())
+        return fitsPresetNameLimit (m_name);
+
+    return file.getFileNameWithoutExtension().getNumBytesAsUTF8() <= (size_t) maxPresetNameBytes;
+}
+
+juce::String ZuJucePreset::getWriteProblem() const
+{
+    if (! isUsablePresetName (m_name))
+        return getNewPresetNameProblem (m_name, false);
+
+    const auto folderName = unescapePresetName (m_folder);
+    const auto folder = getFolder();
+    if (folder == juce::File())
+        return "the folder " + quotedPresetName (folderName) + " cannot hold presets";
+
+    // A folder that is there keeps its name, whatever its length.
+    if (m_folder.isNotEmpty() && ! folder.isDirectory() && ! fitsPresetNameLimit (folderName))
+        return getNewPresetNameProblem (folderName, true);
+
+    if (! fitsNameLimit())
+        return getNewPresetNameProblem (m_name, false);
+
+    const auto file = getFile();
+    if (file.exists() && ! file.existsAsFile())
+        return "the folder " + quotedPresetName (file.getFileName()) + " is in the way of the preset " + quotedPresetName (m_name);
+
+    return {};
 }
 
 std::unique_ptr<juce::XmlElement> ZuJucePreset::parseFile() const
@@ -387,13 +483,12 @@ bool ZuJucePreset::writeFile()
     m_written = false;
     auto& processor = *m_processor;
 
-    const auto file = getFile();
-    if (file == juce::File())
+    if (const auto problem = getWriteProblem(); problem.isNotEmpty())
     {
-        logError ("cannot save the preset \"" + getDisplayName() + "\" in the folder \"" + unescapePresetName (m_folder)
-                  + "\": a preset or folder name must not be empty nor start with '.'");
+        logError ("cannot save the preset " + quotedPresetName (m_name) + " in the folder " + quotedPresetName (unescapePresetName (m_folder)) + ": " + problem);
         return false;
     }
+    const auto file = getFile();
 
     juce::XmlElement root (rootTag);
     root.setAttribute ("RegistryPath", processor.getProductInfo().key);
@@ -443,7 +538,7 @@ bool ZuJucePreset::writeFile()
         }
     }
 
-    m_written = complete && temporary.overwriteTargetFileWithTemporary();
+    m_written = complete && moveOverTarget (temporary.getFile(), file);
     if (! m_written)
     {
         logError ("cannot write the preset file " + file.getFullPathName());

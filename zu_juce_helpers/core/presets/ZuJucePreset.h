@@ -12,8 +12,11 @@ class ZuJuceProcessorBase;
 /** The file-system form of a preset or folder name: eleven characters that a
     file name cannot hold, and every character outside a fixed portable set
     ("Café" as "Caf&C3&A9"), become "&" and two upper-case hex digits per
-    UTF-8 byte; nothing is dropped. An escaped name escapes to itself, and a
-    name made only of the portable set maps to itself, as it always did.
+    UTF-8 byte; nothing is dropped. A code that is no Unicode character (a
+    lone UTF-16 surrogate from a host) is written as the bytes a String holds
+    it in, so it never vanishes into another name's form. An escaped name
+    escapes to itself, and a name made only of the portable set maps to
+    itself, as it always did.
     Any thread.
 */
 juce::String escapePresetName (const juce::String& name);
@@ -26,8 +29,29 @@ juce::String unescapePresetName (const juce::String& escapedName);
 
 /** True when a name can stand as a file or folder of its own: its escaped form
     is not empty and does not start with '.', so it can be neither the folder
-    it lives in, nor its parent, nor a hidden file that no listing shows. */
+    it lives in, nor its parent, nor a hidden file that no listing shows; and
+    it holds only Unicode characters, so that it lists back as itself. */
 bool isUsablePresetName (const juce::String& name);
+
+/** The longest name on disk, in bytes, of a preset (".zup" not counted) or a
+    preset folder. A file name holds 255 bytes, and while a preset is saved
+    JUCE's hidden temporary file lies beside it, named
+    ".<name>_temp<up to 8 hex digits>.zup": 18 bytes longer than the name. */
+constexpr int maxPresetNameBytes = 255 - 18;
+
+/** True when the name a new entry gets on disk (the escaped form) is at
+    most maxPresetNameBytes long. */
+bool fitsPresetNameLimit (const juce::String& name);
+
+/** A name as a message shows it: quoted, and cut short, since it may be
+    anything a user typed, a host sent or a file system held. */
+juce::String quotedPresetName (const juce::String& name);
+
+/** Why a new preset (isFolder: a new preset folder) cannot take a name, in
+    words for a status line, or "" when it can: a name that cannot stand as
+    an entry of its own (isUsablePresetName) or one that is too long
+    (fitsPresetNameLimit). */
+juce::String getNewPresetNameProblem (const juce::String& name, bool isFolder);
 
 //==============================================================================
 /** One preset in memory: the values of a processor's normal parameters, the
@@ -99,7 +123,19 @@ public:
         cannot be used (see isUsablePresetName). */
     juce::File getFile() const;
 
+    /** True when a preset file (not a folder) is at getFile(). */
     bool fileExists() const;
+
+    /** Why writeFile would write nothing, in words for a status line, or ""
+        when nothing stands in its way: a folder or preset name that cannot
+        be used, a name too long for the file and the temporary file beside
+        it (the name on disk: the escaped name for a new file), or something
+        other than a preset file, such as a folder, where the file goes. */
+    juce::String getWriteProblem() const;
+
+    /** Whether the file's name on disk (the escaped name for a new file, an
+        existing file's own name) is at most maxPresetNameBytes long. */
+    bool fitsNameLimit() const;
 
     /** Parses the record's file (bounded, see parseDocument); null when the file
         is missing or unreadable, and null with an "ERROR: " log line when it
@@ -118,7 +154,9 @@ public:
 
     /** Writes a captured record to its file through a temporary file, creating
         the folder when missing. On success the processor's current program
-        takes the preset's name. Does nothing unless captured.
+        takes the preset's name. Does nothing unless captured; writes nothing,
+        with an "ERROR: " log line, while getWriteProblem() names a problem.
+        Never replaces a folder.
         @returns the written flag */
     bool writeFile();
 

@@ -7,14 +7,6 @@
 
 namespace
 {
-/** A name as a message shows it: quoted, and cut short, since it may be
-    anything a user typed or a file system held. */
-juce::String quoted (const juce::String& name)
-{
-    constexpr int longest = 40;
-    return (name.length() > longest ? name.substring (0, longest) + "..." : name).quoted();
-}
-
 ZuPresetActionResult refuse (const juce::String& reason)
 {
     juce::Logger::writeToLog ("ERROR: preset browser: " + reason);
@@ -63,16 +55,16 @@ struct ListedEntry
 ListedEntry findListedEntry (const juce::File& folder, const juce::String& name, bool isFolder)
 {
     if (! isUsablePresetName (name))
-        return { {}, quoted (name) + " cannot be the name of a preset or folder" };
+        return { {}, quotedPresetName (name) + " cannot be the name of a preset or folder" };
 
     const auto entry = findPresetEntry (folder, name, isFolder);
     if (isFolder ? entry.isDirectory() : entry.existsAsFile())
         return { entry, {} };
 
     if (isPresetNameTaken (folder, name, isFolder))
-        return { {}, quoted (name) + " does not match its name on disk; rename it there" };
+        return { {}, quotedPresetName (name) + " does not match its name on disk; rename it there" };
 
-    return { {}, quoted (name) + " is no longer there" };
+    return { {}, quotedPresetName (name) + " is no longer there" };
 }
 
 /** The listed folder a preset action works in: the user root for "", else
@@ -80,7 +72,7 @@ ListedEntry findListedEntry (const juce::File& folder, const juce::String& name,
 ListedEntry findListedFolder (ZuJuceProcessorBase* processor, const juce::String& folderName)
 {
     if (isFactoryName (folderName))
-        return { {}, "the factory folder " + quoted (folderName) + " cannot be changed" };
+        return { {}, "the factory folder " + quotedPresetName (folderName) + " cannot be changed" };
 
     const auto root = getUserPresetFolder (processor);
     if (folderName.isEmpty())
@@ -119,12 +111,17 @@ struct Placed
 
 Placed placeNumbered (const PlaceFunction& place, const juce::File& source, const juce::File& destination, const juce::String& base, const juce::String& extension, int firstNumber)
 {
+    const bool isFolder = extension.isEmpty();
     for (int i = firstNumber; i <= maxNumberedNames; ++i)
     {
+        // Numbers only lengthen a name: past the limit no later one fits.
+        const auto stem = i == 0 ? base : base + " " + juce::String (i);
+        if (! fitsPresetNameLimit (stem))
+            return { {}, getNewPresetNameProblem (unescapePresetName (stem), isFolder) };
+
         // A name that an entry already lists under is taken, whatever that
         // entry is called on disk ("Bässe" made by hand takes "B&C3&A4sse").
-        const auto stem = i == 0 ? base : base + " " + juce::String (i);
-        if (isPresetNameTaken (destination, stem, extension.isEmpty()))
+        if (isPresetNameTaken (destination, stem, isFolder))
             continue;
 
         const auto candidate = destination.getChildFile (stem + extension);
@@ -133,11 +130,11 @@ Placed placeNumbered (const PlaceFunction& place, const juce::File& source, cons
             return { candidate, {} };
 
         if (result == zu::PlaceResult::failed)
-            return { {}, "the file system refused " + quoted (unescapePresetName (candidate.getFileName().dropLastCharacters (extension.length()))) };
+            return { {}, "the file system refused " + quotedPresetName (unescapePresetName (candidate.getFileName().dropLastCharacters (extension.length()))) };
     }
 
     const auto shown = unescapePresetName (base);
-    return { {}, quoted (shown + " 1") + " to " + quoted (shown + " " + juce::String (maxNumberedNames)) + " all exist" };
+    return { {}, quotedPresetName (shown + " 1") + " to " + quotedPresetName (shown + " " + juce::String (maxNumberedNames)) + " all exist" };
 }
 
 juce::String displayNameOf (const juce::File& file, const juce::String& extension)
@@ -164,7 +161,7 @@ ZuPresetActionResult deleteListedPreset (ZuJuceProcessorBase* processor, const j
         return refuse (listed.problem);
 
     if (! deletePresetFile (processor, folderName, presetName))
-        return refuse ("could not delete the preset " + quoted (presetName));
+        return refuse ("could not delete the preset " + quotedPresetName (presetName));
 
     return done (folderName, {});
 }
@@ -179,7 +176,7 @@ ZuPresetActionResult deleteListedFolder (ZuJuceProcessorBase* processor, const j
         return refuse (folder.problem);
 
     if (! deletePresetFolder (processor, folderName))
-        return refuse ("could not delete the whole folder " + quoted (folderName));
+        return refuse ("could not delete the whole folder " + quotedPresetName (folderName));
 
     return done ({}, {});
 }
@@ -191,8 +188,10 @@ ZuPresetActionResult renameListedPreset (ZuJuceProcessorBase* processor, const j
         return refuse (listed.problem);
 
     const auto base = storedName (newName);
+    if (const auto problem = getNewPresetNameProblem (newName, false); problem.isNotEmpty())
+        return refuse (problem);
     if (! isUsablePresetName (base))
-        return refuse (quoted (newName) + " cannot be the name of a preset");
+        return refuse (quotedPresetName (newName) + " cannot be the name of a preset");
 
     // The name it lists under already: the same entry.
     if (unescapePresetName (base) == presetName)
@@ -200,7 +199,7 @@ ZuPresetActionResult renameListedPreset (ZuJuceProcessorBase* processor, const j
 
     const auto placed = placeNumbered (moveTo, listed.file, listed.folder, base, ZuJucePreset::fileExtension, 0);
     if (placed.problem.isNotEmpty())
-        return refuse ("could not rename " + quoted (presetName) + ": " + placed.problem);
+        return refuse ("could not rename " + quotedPresetName (presetName) + ": " + placed.problem);
 
     return done (folderName, displayNameOf (placed.file, ZuJucePreset::fileExtension));
 }
@@ -213,23 +212,28 @@ ZuPresetActionResult moveListedPreset (ZuJuceProcessorBase* processor, const juc
 
     // The root is no folder a name can reach: "", "." and ".." all refuse here.
     const auto targetFolder = storedName (targetFolderName);
-    if (! isUsablePresetName (targetFolder))
-        return refuse (quoted (targetFolderName) + " cannot be the name of a folder");
+    if (! isUsablePresetName (targetFolderName) || ! isUsablePresetName (targetFolder))
+        return refuse (quotedPresetName (targetFolderName) + " cannot be the name of a folder");
 
     const auto shownFolder = unescapePresetName (targetFolder);
     if (isFactoryName (targetFolderName) || isFactoryName (shownFolder))
-        return refuse ("the factory folder " + quoted (targetFolderName) + " cannot be changed");
+        return refuse ("the factory folder " + quotedPresetName (targetFolderName) + " cannot be changed");
 
     const auto destination = findPresetEntry (getUserPresetFolder (processor), shownFolder, true);
     if (destination == listed.folder)
         return done (folderName, presetName);
 
-    if (! destination.isDirectory() && ! createPresetFolder (processor, shownFolder))
-        return refuse ("could not make the folder " + quoted (targetFolderName));
+    if (! destination.isDirectory())
+    {
+        if (! fitsPresetNameLimit (shownFolder))
+            return refuse (getNewPresetNameProblem (targetFolderName, true));
+        if (! createPresetFolder (processor, shownFolder))
+            return refuse ("could not make the folder " + quotedPresetName (targetFolderName));
+    }
 
     const auto placed = placeNumbered (moveTo, listed.file, destination, escapePresetName (presetName), ZuJucePreset::fileExtension, 0);
     if (placed.problem.isNotEmpty())
-        return refuse ("could not move " + quoted (presetName) + ": " + placed.problem);
+        return refuse ("could not move " + quotedPresetName (presetName) + ": " + placed.problem);
 
     return done (shownFolder, displayNameOf (placed.file, ZuJucePreset::fileExtension));
 }
@@ -242,7 +246,7 @@ ZuPresetActionResult copyListedPreset (ZuJuceProcessorBase* processor, const juc
 
     const auto placed = placeNumbered (copyTo, listed.file, listed.folder, escapePresetName (presetName), ZuJucePreset::fileExtension, 1);
     if (placed.problem.isNotEmpty())
-        return refuse ("could not copy " + quoted (presetName) + ": " + placed.problem);
+        return refuse ("could not copy " + quotedPresetName (presetName) + ": " + placed.problem);
 
     return done (folderName, displayNameOf (placed.file, ZuJucePreset::fileExtension));
 }
@@ -257,14 +261,16 @@ ZuPresetActionResult renameListedFolder (ZuJuceProcessorBase* processor, const j
         return refuse (folder.problem);
 
     if (newName == reservedPresetFolderName || unescapePresetName (storedName (newName)) == reservedPresetFolderName)
-        return refuse ("a folder cannot be named " + quoted (reservedPresetFolderName));
+        return refuse ("a folder cannot be named " + quotedPresetName (reservedPresetFolderName));
 
     const auto base = storedName (newName);
+    if (const auto problem = getNewPresetNameProblem (newName, true); problem.isNotEmpty())
+        return refuse (problem);
     if (! isUsablePresetName (base))
-        return refuse (quoted (newName) + " cannot be the name of a folder");
+        return refuse (quotedPresetName (newName) + " cannot be the name of a folder");
 
     if (isFactoryName (newName) || isFactoryName (unescapePresetName (base)))
-        return refuse (quoted (newName) + " is the name of a factory folder");
+        return refuse (quotedPresetName (newName) + " is the name of a factory folder");
 
     if (unescapePresetName (base) == folderName)
         return done (folderName, {});
@@ -272,19 +278,19 @@ ZuPresetActionResult renameListedFolder (ZuJuceProcessorBase* processor, const j
     const auto root = getUserPresetFolder (processor);
     const auto placed = placeNumbered (copyTo, folder.file, root, base, {}, 0);
     if (placed.problem.isNotEmpty())
-        return refuse ("could not rename " + quoted (folderName) + ": " + placed.problem);
+        return refuse ("could not rename " + quotedPresetName (folderName) + ": " + placed.problem);
 
     // The original goes only when the copy holds all of it.
     if (! zu::sameTree (folder.file, placed.file))
     {
         zu::deleteRecursively (placed.file);
-        return refuse ("could not rename " + quoted (folderName) + ": its copy came out different");
+        return refuse ("could not rename " + quotedPresetName (folderName) + ": its copy came out different");
     }
 
     const auto newFolderName = displayNameOf (placed.file, {});
     if (! zu::deleteRecursively (folder.file))
     {
-        auto result = refuse ("renamed " + quoted (folderName) + " to " + quoted (newFolderName) + " by a copy, but could not delete the old folder");
+        auto result = refuse ("renamed " + quotedPresetName (folderName) + " to " + quotedPresetName (newFolderName) + " by a copy, but could not delete the old folder");
         result.folderName = newFolderName;
         return result;
     }

@@ -17,7 +17,9 @@
     Nothing is ever replaced: a rename, move or copy onto a name that an
     entry lists under takes the first free "<name> <i>" (i = 1 to
     maxNumberedNames) in the destination, and does nothing when all are
-    taken. A folder rename copies
+    taken. No entry gets a name whose escaped form is longer than
+    maxPresetNameBytes (a number added included), nor a name holding a code
+    that is no character. A folder rename copies
     the folder, checks the copy against the original and only then deletes
     the original.
 

@@ -334,6 +334,12 @@ bool createPresetFolder (ZuJuceProcessorBase* processor, const juce::String& fol
     }
 
     const auto folder = findPresetEntry (getUserPresetFolder (processor), folderName, true);
+    if (! folder.isDirectory() && ! fitsPresetNameLimit (folderName))
+    {
+        logError ("cannot create the preset folder " + quotedPresetName (folderName) + ": " + getNewPresetNameProblem (folderName, true));
+        return false;
+    }
+
     const auto result = folder.createDirectory();
     if (result.failed())
         logError ("cannot create the preset folder " + folder.getFullPathName() + ": " + result.getErrorMessage());

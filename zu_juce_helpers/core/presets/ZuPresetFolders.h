@@ -120,7 +120,8 @@ ZuJucePreset makeFallbackPreset (ZuJuceProcessorBase* processor);
 //==============================================================================
 /** Creates a user folder (and the user root when missing). False for a
     registered factory folder and, with an "ERROR: " log line, for a name that
-    cannot be a folder of its own. True when the folder exists afterwards. */
+    cannot be a folder of its own or whose escaped form is longer than
+    maxPresetNameBytes. True when the folder exists afterwards. */
 bool createPresetFolder (ZuJuceProcessorBase* processor, const juce::String& folderName);
 
 /** Deletes the user folder listed under the name, with everything in it.

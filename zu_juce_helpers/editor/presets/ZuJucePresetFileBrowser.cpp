@@ -627,7 +627,10 @@ void ZuJucePresetFileBrowser::performDialogAction()
 
         case newFolder:
             if (text.isNotEmpty() && ! createPresetFolder (processor, text))
-                result = { false, {}, {}, "Error: could not make the folder " + shown (text) };
+            {
+                const auto problem = getNewPresetNameProblem (text, true);
+                result = { false, {}, {}, "Error: " + (problem.isNotEmpty() ? problem : "could not make the folder " + shown (text)) };
+            }
             break;
 
         case confirmOverwrite:
@@ -709,24 +712,24 @@ void ZuJucePresetFileBrowser::saveSequence()
         return;
     }
 
+    // Only a preset file is offered for overwriting; what cannot be written
+    // is refused before anything is asked.
     m_workPreset->setPath (processor, getSelectedName(), name);
-    if (m_workPreset->getFile() == juce::File())
-        showSaveFailure (getSelectedName(), name);
+    if (m_workPreset->getWriteProblem().isNotEmpty())
+        showSaveFailure();
     else if (m_workPreset->fileExists())
         setDialogMode (confirmOverwrite, false);
     else
         saveCurrentProgram();
 }
 
-void ZuJucePresetFileBrowser::showSaveFailure (const juce::String& folder, const juce::String& name)
+void ZuJucePresetFileBrowser::showSaveFailure()
 {
     // The log has the details; the status line says what went wrong.
-    if (! isUsablePresetName (name))
-        showStatus (actionRefused, "Error: " + shown (name) + " cannot be the name of a preset");
-    else if (folder.isNotEmpty() && ! isUsablePresetName (folder))
-        showStatus (actionRefused, "Error: the folder " + shown (folder) + " cannot hold presets");
-    else
-        showStatus (actionRefused, "Error: could not write the preset " + shown (name));
+    auto problem = m_workPreset->getWriteProblem();
+    if (problem.isEmpty())
+        problem = "could not write the preset " + shown (m_workPreset->getName());
+    showStatus (actionRefused, "Error: " + problem);
 }
 
 void ZuJucePresetFileBrowser::saveCurrentProgram()
@@ -742,7 +745,7 @@ void ZuJucePresetFileBrowser::saveCurrentProgram()
     if (m_workPreset->writeFile())
         processor->loadPreset (folder, name);
     else
-        showSaveFailure (folder, name);
+        showSaveFailure();
     refreshLists();
     followProcessor();
 }
@@ -756,7 +759,7 @@ void ZuJucePresetFileBrowser::setDefaultPreset()
     if (m_workPreset->writeFile())
         processor->loadPreset ({}, defaultPresetName);
     else
-        showSaveFailure ({}, defaultPresetName);
+        showSaveFailure();
     refreshLists();
     followProcessor();
 }
@@ -962,9 +965,22 @@ void ZuJucePresetFileBrowser::controlValueChanged (ZuJuceControl* control)
     if (control == &m_nameBox)
     {
         // The box names the current program; it never loads a preset, which
-        // would replace unsaved settings with a file of the same name.
+        // would replace unsaved settings with a file of the same name. A name
+        // too long to be saved is refused here, where it is typed.
         if (processor != nullptr)
-            processor->changeProgramName (processor->getCurrentProgram(), m_nameBox.getText());
+        {
+            const auto text = m_nameBox.getText();
+            m_workPreset->setPath (processor, getSelectedName(), text);
+            if (m_workPreset->fitsNameLimit())
+            {
+                processor->changeProgramName (processor->getCurrentProgram(), text);
+            }
+            else
+            {
+                showStatus (actionRefused, "Error: " + getNewPresetNameProblem (text, false));
+                m_nameBox.setText (processor->getProgramName (processor->getCurrentProgram()));
+            }
+        }
     }
     else if ((control == &m_closeButton || control == &m_cancelButton) && control->getValue() != 0.0f)
     {

@@ -23,7 +23,11 @@ class ZuJucePreset;
     when its click began after the dialog last opened, changed or closed: the
     second press of a double click never answers a dialog that its first
     press opened, nor acts on what a closing dialog uncovers. A save that
-    writes nothing says why on the status line. The folder and
+    writes nothing says why on the status line; only a preset file is ever
+    offered for overwriting. A name whose file name would leave no room for
+    the temporary file of a save (maxPresetNameBytes) is refused on every
+    road that makes one: typed into the name box, saved, or given to a new,
+    renamed, moved or copied entry. The folder and
     preset actions go through ZuPresetEntryActions, which act only on the
     entry listed under a name and never replace an existing file; what they
     refuse shows in red on the status line until it is clicked.
@@ -176,7 +180,7 @@ private:
 
     void saveSequence();
     void setDefaultPreset();
-    void showSaveFailure (const juce::String& folder, const juce::String& name);
+    void showSaveFailure();
     void activateFolderRow (int index);
     bool activateItemMenuButton (int button);
     void performDialogAction();
