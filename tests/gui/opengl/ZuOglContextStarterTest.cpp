@@ -221,3 +221,22 @@ TEST (ZuOglContextStarterTest, ItsTimerMakesTheNextAttemptWhenItIsDue)
     rig.starter.contextMade();
     EXPECT_TRUE (zu::test::pumpMessagesUntil ([&] { return rig.starter.getState() == State::drawing; }));
 }
+
+TEST (ZuOglContextStarterTest, AContextMadeJustBeforeStopCountsAsDrawing)
+{
+    if (! canShowWindows())
+        GTEST_SKIP() << "needs an X display";
+
+    // An editor closed within a tick of its context being made, after a failure.
+    StarterRig rig ({ ScriptedDriverProbe::broken ("no driver"), ScriptedDriverProbe::usable() });
+    rig.show();
+    rig.advance (250.0);
+    ASSERT_EQ (rig.starter.getState(), State::starting);
+
+    rig.starter.contextMade();
+    rig.starter.stop();
+    EXPECT_EQ (rig.starter.getState(), State::drawing);
+    EXPECT_EQ (rig.probe.getNumReleases(), 1);
+    EXPECT_TRUE (rig.log.getLines().contains ("OpenGL works for the test editor after 1 failed attempt"));
+    EXPECT_EQ (rig.detaches, 1);
+}

@@ -88,6 +88,10 @@ void ZuOglContextStarter::contextMade() noexcept
 
 void ZuOglContextStarter::stop()
 {
+    // A context made since the last tick still counts (and is logged).
+    if (! m_stopped && getState() == State::starting && m_contextMade.load (std::memory_order_acquire))
+        update();
+
     m_stopped = true;
     stopTimer();
     if (m_actions.detach)

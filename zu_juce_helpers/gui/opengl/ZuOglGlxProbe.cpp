@@ -90,7 +90,8 @@ public:
 
     ~StderrCapture() { finish(); }
 
-    /** Puts stderr back, passes on what was written, returns libGL's lines. */
+    /** Puts stderr back, passes on what was written, returns libGL's
+        failures (without its "libGL error:" in front). */
     juce::StringArray finish()
     {
         juce::StringArray libGlLines;
@@ -116,9 +117,11 @@ public:
             written += (size_t) n;
         }
 
+        // Its errors, and with LIBGL_DEBUG=verbose each search path's own
+        // failure (the error line names only the last path's).
         for (auto& line : juce::StringArray::fromLines (text.toString()))
-            if (line.startsWith ("libGL error:"))
-                libGlLines.add (line.fromFirstOccurrenceOf ("libGL error:", false, false).trim());
+            if (line.startsWith ("libGL error:") || line.startsWith ("libGL: MESA-LOADER: failed"))
+                libGlLines.add (line.fromFirstOccurrenceOf (":", false, false).trim());
         return libGlLines;
     }
 
