@@ -141,7 +141,7 @@ TEST_P (ZuHostWithoutOpenGlTest, BothEditorsShowTheirPictureWithoutOpenGlAndTheH
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Machines, ZuHostWithoutOpenGlTest, testing::Values (Case { "no_driver_anywhere", true, "LIBGL_DRIVERS_PATH=/nonexistent", "the X server has no GLX extension" }, Case { "no_driver_in_the_host", false, "LIBGL_DRIVERS_PATH=/nonexistent", "libGL: MESA-LOADER: failed to open swrast: /nonexistent/swrast_dri.so" }, Case { "context_refused", false, "LIBGL_ALWAYS_INDIRECT=1", "no OpenGL context can be made" }), [] (const testing::TestParamInfo<Case>& param) { return std::string (param.param.name); });
+INSTANTIATE_TEST_SUITE_P (Machines, ZuHostWithoutOpenGlTest, testing::Values (Case { "no_driver_anywhere", true, "LIBGL_DRIVERS_PATH=/nonexistent", "the X server has no GLX extension" }, Case { "no_driver_in_the_host", false, "LIBGL_DRIVERS_PATH=/nonexistent", "/nonexistent/swrast_dri.so: cannot open shared object file" }, Case { "context_refused", false, "LIBGL_ALWAYS_INDIRECT=1", "no OpenGL context can be made" }), [] (const testing::TestParamInfo<Case>& param) { return std::string (param.param.name); });
 
 TEST (ZuHostDriverFailingOnceTest, TheEditorDrawsOnceTheDriverLoadsWithoutBeingOpenedAgain)
 {
