@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "gui/opengl/ZuOglDriverProbe.h"
+#include "gui/opengl/ZuOglXConnection.h"
 
 #include <GL/glx.h>
 
@@ -172,7 +173,7 @@ class GlxProbe final : public ZuOglDriverProbe
 {
 public:
     // At exit the connection goes with the process: JUCE's X library may be gone by then.
-    ~GlxProbe() override = default;
+    ~GlxProbe() override { (void) m_connection.release(); }
 
     Result probe() override
     {
@@ -203,7 +204,7 @@ public:
     void release() override
     {
         m_proven.store (true, std::memory_order_release);
-        closeDisplay();
+        m_connection.reset();
     }
 
 private:
@@ -212,20 +213,26 @@ private:
         forgets the failure). */
     Failure probeOwnConnection()
     {
-        if (m_display != nullptr)
+        if (m_connection != nullptr)
             return {};
 
         juce::String displayName (std::getenv ("DISPLAY"));
         if (displayName.isEmpty())
             displayName = ":0.0";
 
-        m_display = juce::X11Symbols::getInstance()->xOpenDisplay (displayName.toRawUTF8());
-        if (m_display == nullptr)
+        auto connection = std::make_unique<ZuOglXConnection> (displayName.toRawUTF8());
+        if (! connection->isOpen())
             return { "no connection to the X server \"" + displayName + "\"", {} };
 
-        auto failure = makeContext (m_display);
-        if (failure.failed())
-            closeDisplay();
+        Failure failure;
+        {
+            const ZuOglXConnection::Use use (*connection);
+            failure = makeContext (static_cast<::Display*> (connection->getDisplay()));
+        }
+        if (connection->isLost())
+            failure = { "the connection to the X server broke while the driver was asked", {} };
+        if (! failure.failed())
+            m_connection = std::move (connection);
         return failure;
     }
 
@@ -316,14 +323,7 @@ private:
         return problem;
     }
 
-    void closeDisplay()
-    {
-        if (m_display != nullptr)
-            juce::X11Symbols::getInstance()->xCloseDisplay (m_display);
-        m_display = nullptr;
-    }
-
-    ::Display* m_display = nullptr;
+    std::unique_ptr<ZuOglXConnection> m_connection;
     std::atomic<bool> m_proven { false };
 };
 
