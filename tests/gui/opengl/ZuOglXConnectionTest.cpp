@@ -23,13 +23,15 @@ TEST (ZuOglXConnectionTest, ALostConnectionEndsNothingAndClosesNoDescriptorOfAno
         ASSERT_TRUE (connection.sync());
         EXPECT_FALSE (connection.isLost());
 
-        // Another thread's second close of "its" descriptor, and then a file
-        // opened meanwhile that gets the same number.
+        // Another thread's second close of "its" descriptor, and a file
+        // opened meanwhile under the same number: dup2 does both at once.
         const int socket = connection.getFileDescriptor();
         ASSERT_GE (socket, 0);
-        ASSERT_EQ (::close (socket), 0);
-        reopened = ::open ("/dev/null", O_RDONLY | O_CLOEXEC);
-        ASSERT_EQ (reopened, socket) << "the lowest free number comes back";
+        const int file = ::open ("/dev/null", O_RDONLY | O_CLOEXEC);
+        ASSERT_GE (file, 0);
+        reopened = ::dup2 (file, socket);
+        ::close (file);
+        ASSERT_EQ (reopened, socket);
 
         EXPECT_FALSE (connection.sync()) << "the round trip fails, and the process lives on";
         EXPECT_TRUE (connection.isLost());
