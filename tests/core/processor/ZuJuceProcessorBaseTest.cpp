@@ -438,19 +438,21 @@ TEST_F (ZuJuceProcessorBaseTest, GuardedSetsOnTwoThreadsAreNotTakenForNestedOnes
     DebugCapture debug;
     processor.getProgramSlot (1).records[5].value = 0.25f;
 
+    // The host goes on until the timer's sets have run beside its own: a host
+    // thread that finishes before the other one starts proves nothing.
+    std::atomic<int> sets { 0 };
     std::atomic<bool> hostDone { false };
     std::thread host ([&] {
-        for (int i = 0; i < 2000; ++i)
+        for (int i = 0; i < 2000 || sets.load() < 2000; ++i)
             processor.setCurrentProgram (i % 2);
+        processor.setCurrentProgram (1);
         hostDone = true;
     });
 
-    int sets = 0;
     while (! hostDone)
-        processor.setParam (3, (float) (++sets % 2));
+        processor.setParam (3, (float) (sets.fetch_add (1) % 2));
     host.join();
 
-    EXPECT_GT (sets, 0);
     EXPECT_FALSE (debug.lines.contains ("ERROR: A parameter was changed by another parameter without the META flag set"))
         << debug.lines.size() << " lines, the first: " << debug.lines[0];
     EXPECT_EQ (processor.getCurrentProgram(), 1);
