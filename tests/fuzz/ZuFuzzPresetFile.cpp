@@ -9,6 +9,34 @@
 namespace
 {
 bool isNormalised (float value) { return std::isfinite (value) && value >= 0.0f && value <= 1.0f; }
+
+/** The bytes as the file of a preset the processor loads, with a good preset
+    current: a file that reads becomes the current preset, any other leaves
+    the current one as it was and says why. */
+bool loadsOnlyWhatReads (ZuJuceProcessorBase& processor, const std::uint8_t* data, std::size_t size)
+{
+    const juce::String folder ("Fuzz"), keptName ("Kept"), inputName ("Input");
+    auto kept = std::make_unique<ZuJucePreset> (&processor, folder, keptName);
+    if (! kept->fileExists() && ! (kept->captureFromProcessor() && kept->writeFile()))
+        return false;
+    if (! processor.loadPreset (folder, keptName))
+        return false;
+
+    auto input = std::make_unique<ZuJucePreset> (&processor, folder, inputName);
+    if (! input->getFile().replaceWithData (data, size))
+        return false;
+
+    auto xml = ZuJucePreset::parseDocument (data, size);
+    const bool reads = xml != nullptr && xml->getTagName().equalsIgnoreCase (ZuJucePreset::rootTag);
+    if (processor.loadPreset (folder, inputName) != reads)
+        return false;
+
+    if (reads)
+        return processor.getPresetName() == inputName && processor.getPresetLoadProblem().isEmpty();
+
+    return processor.getPresetFolderName() == folder && processor.getPresetName() == keptName
+           && processor.getPresetLoadProblem().startsWith ("\"Input\" cannot be loaded: ");
+}
 } // namespace
 
 namespace zu::fuzz
@@ -40,6 +68,9 @@ bool fuzzPresetFile (ZuJuceProcessorBase& processor, const std::uint8_t* data, s
             if (! isNormalised (processor.getParameterRecord (id).value))
                 return false;
     }
+
+    if (! loadsOnlyWhatReads (processor, data, size))
+        return false;
 
     if (size > 0 && juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (data), (int) juce::jmin (size, (std::size_t) 4096)))
     {

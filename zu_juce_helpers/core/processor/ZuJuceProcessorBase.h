@@ -345,6 +345,12 @@ public:
     /** Points the current preset record at a folder (escaped form) and name. */
     void setPresetLocation (const juce::String& folderName, const juce::String& name);
 
+    /** Why the last preset that did not load failed, in words for a status
+        line ("\"Lead\" cannot be loaded: its file is empty"); "" after a read
+        that worked. A preset that does not load leaves the current preset as
+        it was: its folder, name, file values and program name. */
+    juce::String getPresetLoadProblem() const { return m_presetLoadProblem; }
+
     bool usesPresetFiles() const noexcept { return m_usePresetFiles; }
 
     //==============================================================================
@@ -516,6 +522,11 @@ private:
 
     ZuJuceHostParameter* getHostParameter (int id) const noexcept;
     void runStartUp();
+
+    /** Runs a load that moves the current preset record; when it loads
+        nothing, the record is put back whole (file values too). */
+    bool keepPresetUnlessLoaded (const std::function<bool()>& load);
+    bool loadNeighbourPreset (bool forward);
     void applyStateTree (const juce::XmlElement& tree, const juce::MemoryBlock* previousState);
     void postNewerVersionWarning();
     bool isNormalId (int id) const noexcept { return id >= 0 && id < m_numNormalParameters; }
@@ -560,6 +571,7 @@ private:
     // The current preset file (name, folder, values as read). Bound here, so
     // the version it reports is the base's until a product rebinds it.
     ZuJucePreset m_preset { this, {}, {} };
+    juce::String m_presetLoadProblem;
 
     std::atomic<bool> m_guiRefresh { true };
     bool m_previousStateSeen = false;

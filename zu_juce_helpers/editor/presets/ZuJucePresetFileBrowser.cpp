@@ -792,9 +792,17 @@ void ZuJucePresetFileBrowser::selectPreset (int index)
         originName = name;
     }
 
+    // A preset that cannot be loaded changes nothing: it says why, as a
+    // failed save does, and the current preset keeps its mark.
     processor->beginNewTransaction();
-    processor->performUndoable (new ZuJucePresetNavUndoableAction (processor, folder, name, originFolder, originName));
+    const bool loaded = processor->performUndoable (new ZuJucePresetNavUndoableAction (processor, folder, name, originFolder, originName));
     followProcessor();
+    if (! loaded)
+    {
+        const auto problem = processor->getPresetLoadProblem();
+        showStatus (actionRefused, "Error: " + (problem.isNotEmpty() ? problem : shown (name) + " cannot be loaded"));
+        return;
+    }
 
     setValue ((float) juce::jmin (index, 1000) / 1000.0f, true);
 }
