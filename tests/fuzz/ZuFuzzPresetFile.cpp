@@ -1,6 +1,7 @@
 #include "ZuFuzzPresetFile.h"
 
 #include <core/presets/ZuJucePreset.h>
+#include <core/presets/ZuPresetFolders.h>
 #include <core/text/ZuUtf8.h>
 #include <core/processor/ZuJuceProcessorBase.h>
 
@@ -91,6 +92,11 @@ bool fuzzPresetFile (ZuJuceProcessorBase& processor, const std::uint8_t* data, s
         // form lists the same, so a listed name reaches back to one place.
         const auto listed = unescapePresetName (name);
         if (strict && unescapePresetName (escapePresetName (listed)) != listed)
+            return false;
+
+        // A name no file can have finds no preset, not even the one listed
+        // under its escaped form.
+        if (! isUsablePresetName (name) && findPresetIndex ({ unescapePresetName (escaped) }, name) >= 0)
             return false;
     }
     return true;

@@ -15,7 +15,8 @@ namespace zu::fuzz
     @returns false when an invariant breaks (a value outside 0..1 or not a
              number reaches the record or the processor, an escape that is
              not idempotent, a file that does not read becoming the current
-             preset). Crashes and sanitizer reports speak for themselves. */
+             preset, a name no file can have finding a listed preset).
+             Crashes and sanitizer reports speak for themselves. */
 bool fuzzPresetFile (ZuJuceProcessorBase& processor, const std::uint8_t* data, std::size_t size);
 
 } // namespace zu::fuzz

@@ -1,5 +1,6 @@
 #include "../presets/ZuPresetTestSupport.h"
 #include "ZuFolderSnapshot.h"
+#include "ZuPresetNameCases.h"
 #include "ZuUnreadableFile.h"
 
 #include <functional>
@@ -177,6 +178,18 @@ TEST_F (ZuJuceProcessorBasePresetsTest, PresetLocationIsKeptEscapedAndReadBack)
 
 namespace
 {
+/** A state blob whose settings hold only a preset location. */
+juce::MemoryBlock stateWithPresetLocation (const juce::String& folder, const juce::String& file)
+{
+    juce::XmlElement tree ("MYPLUGINSETTINGS");
+    auto* presetData = tree.createNewChildElement ("PRESETDATA");
+    presetData->setAttribute ("FOLDERNAME", folder);
+    presetData->setAttribute ("FILENAME", file);
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (tree, block);
+    return block;
+}
+
 bool hasErrorWith (const zu::test::LogCapture& log, const juce::String& text)
 {
     for (const auto& line : log.lines)
@@ -299,4 +312,48 @@ TEST_F (ZuJuceProcessorBasePresetsTest, StepsGoOverPresetsThatCannotBeLoadedAndS
         EXPECT_TRUE (hasErrorWith (log, "\"A\" cannot be loaded: its file is empty"));
         EXPECT_EQ (zu::test::snapshot (configHome()), before);
     }
+}
+
+TEST_F (ZuJuceProcessorBasePresetsTest, ANameThatCannotBeAFileStandsForNoOtherPreset)
+{
+    // "A&ED&A0&80" typed as it stands: also the escaped form of "A" + U+D800.
+    processor->setUsesPresetFiles (true);
+    ASSERT_TRUE (savePreset ("User", "A&ED&A0&80", 0.1f));
+    ASSERT_TRUE (savePreset ("User", "B", 0.2f));
+    ASSERT_TRUE (savePreset ("User", "C", 0.3f));
+    const auto names = listPresetFiles (processor.get(), "User");
+    ASSERT_EQ (names, juce::StringArray ({ "A&ED&A0&80", "B", "C" }));
+    const auto surrogate = zu::test::withLoneSurrogate ("A");
+
+    EXPECT_EQ (findPresetIndex (names, surrogate), -1);
+    EXPECT_EQ (findPresetIndex (names, "A&ED&A0&80"), 0);
+    EXPECT_EQ (getNextPreset (processor.get(), "User", surrogate).getName(), "A&ED&A0&80") << "an absent name: the folder's first";
+
+    // Loaded by that name: refused, and the next step goes on from "C".
+    ASSERT_TRUE (processor->loadPreset ("User", "C"));
+    const auto before = zu::test::snapshot (configHome());
+    log.lines.clear();
+    EXPECT_FALSE (processor->loadPreset ("User", surrogate));
+    EXPECT_TRUE (log.hasError());
+    EXPECT_EQ (processor->getPresetName(), "C");
+    EXPECT_TRUE (processor->loadNextPreset());
+    EXPECT_EQ (processor->getPresetName(), "A&ED&A0&80");
+
+    // A state that names it restores no preset.
+    ASSERT_TRUE (processor->loadPreset ("User", "C"));
+    log.lines.clear();
+    const auto state = stateWithPresetLocation ("User", surrogate);
+    processor->setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_TRUE (log.hasError());
+    EXPECT_EQ (processor->getPresetFolderName(), "User");
+    EXPECT_EQ (processor->getPresetName(), "C");
+    EXPECT_EQ (programName(), "C");
+    EXPECT_TRUE (processor->loadNextPreset());
+    EXPECT_EQ (processor->getPresetName(), "A&ED&A0&80");
+
+    // The name typed as it stands is restored as ever.
+    const auto typed = stateWithPresetLocation ("User", "A&ED&A0&80");
+    processor->setStateInformation (typed.getData(), (int) typed.getSize());
+    EXPECT_EQ (processor->getPresetName(), "A&ED&A0&80");
+    EXPECT_EQ (zu::test::snapshot (configHome()), before);
 }

@@ -593,6 +593,44 @@ TEST_F (ZuJucePresetFileBrowserTest, APresetThatCannotBeLoadedIsRefusedInRedAndN
     }
 }
 
+TEST_F (ZuJucePresetFileBrowserTest, ANameThatCannotBeAFileMarksNoPreset)
+{
+    // "A&ED&A0&80" typed as it stands: also the escaped form of "A" + U+D800.
+    ASSERT_TRUE (savePreset ("User", "A&ED&A0&80", 0.1f));
+    ASSERT_TRUE (savePreset ("User", "B", 0.2f));
+    const auto surrogate = withLoneSurrogate ("A");
+
+    const struct
+    {
+        const char* road;
+        std::function<void()> name;
+    } roads[] = {
+        { "loaded", [&] { processor().loadPreset ("User", surrogate); } },
+        { "restored", [&] {
+             juce::XmlElement tree ("MYPLUGINSETTINGS");
+             auto* presetData = tree.createNewChildElement ("PRESETDATA");
+             presetData->setAttribute ("FOLDERNAME", "User");
+             presetData->setAttribute ("FILENAME", surrogate);
+             juce::MemoryBlock state;
+             juce::AudioProcessor::copyXmlToBinary (tree, state);
+             processor().setStateInformation (state.getData(), (int) state.getSize());
+         } },
+    };
+
+    for (const auto& r : roads)
+    {
+        SCOPED_TRACE (r.road);
+        ASSERT_TRUE (processor().loadPreset ("User", "B"));
+        r.name();
+
+        auto& browser = open();
+        ASSERT_EQ (presets (browser), "A&ED&A0&80, B");
+        EXPECT_FALSE (browser.isCurrentPresetRow (0));
+        EXPECT_TRUE (browser.isCurrentPresetRow (1));
+        trigger.closePopup();
+    }
+}
+
 TEST_F (ZuJucePresetFileBrowserTest, APressOfTheClickThatOpenedOrClosedADialogIsNotTaken)
 {
     // Enough presets that rows lie under the dialog buttons once they go.

@@ -13,10 +13,14 @@ constexpr float presetModifiedTolerance = 1.0e-6f;
 juce::String ZuJuceProcessorBase::getPresetFolderName() const { return m_preset.getFolderName(); }
 juce::String ZuJuceProcessorBase::getPresetName() const { return m_preset.getName(); }
 
-void ZuJuceProcessorBase::setPresetLocation (const juce::String& folderName, const juce::String& name)
+bool ZuJuceProcessorBase::setPresetLocation (const juce::String& folderName, const juce::String& name)
 {
-    m_preset.setFolder (folderName);
-    m_preset.setName (name);
+    if ((folderName.isNotEmpty() && ! isUsablePresetName (folderName)) || ! isUsablePresetName (name))
+        return false;
+
+    // What another file held says nothing about this one.
+    m_preset.setPath (this, folderName, name);
+    return true;
 }
 
 bool ZuJuceProcessorBase::readCurrentPresetFile()

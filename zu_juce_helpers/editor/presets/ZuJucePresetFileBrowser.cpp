@@ -955,9 +955,11 @@ void ZuJucePresetFileBrowser::followProcessor()
             m_nameBox.setText (name);
     }
 
-    // Both as they list: the record may hold either form of a name.
+    // Both as they list: the record may hold either form of a name. A name
+    // no file can have marks nothing: its escaped form is another name's.
     const auto folder = unescapePresetName (processor->getPresetFolderName());
-    const auto preset = unescapePresetName (escapePresetName (processor->getPresetName()));
+    const auto name = processor->getPresetName();
+    const auto preset = isUsablePresetName (name) ? unescapePresetName (escapePresetName (name)) : juce::String();
     if (folder != m_markedFolder || preset != m_markedName)
     {
         const ScopedRenderLock lock (*this);
