@@ -6,30 +6,53 @@
 #include <core/processor/ZuJuceProcessorBase.h>
 
 #include <cmath>
+#include <fstream>
 
 namespace
 {
 bool isNormalised (float value) { return std::isfinite (value) && value >= 0.0f && value <= 1.0f; }
 
+/** Counts the "ERROR: " lines written while it is the logger. */
+struct ErrorLineCounter : juce::Logger
+{
+    void logMessage (const juce::String& message) override { errors += message.startsWith ("ERROR: ") ? 1 : 0; }
+    int errors = 0;
+};
+
 /** The bytes as the file of a preset the processor loads, with a good preset
     current: a file that reads becomes the current preset, any other leaves
-    the current one as it was and says why. */
+    the current one as it was and says why, in one "ERROR: " line. */
 bool loadsOnlyWhatReads (ZuJuceProcessorBase& processor, const std::uint8_t* data, std::size_t size)
 {
     const juce::String folder ("Fuzz"), keptName ("Kept"), inputName ("Input");
-    auto kept = std::make_unique<ZuJucePreset> (&processor, folder, keptName);
-    if (! kept->fileExists() && ! (kept->captureFromProcessor() && kept->writeFile()))
-        return false;
-    if (! processor.loadPreset (folder, keptName))
-        return false;
+    if (processor.getPresetName() != keptName)
+    {
+        auto kept = std::make_unique<ZuJucePreset> (&processor, folder, keptName);
+        if (! kept->fileExists() && ! (kept->captureFromProcessor() && kept->writeFile()))
+            return false;
+        if (! processor.loadPreset (folder, keptName))
+            return false;
+    }
 
-    auto input = std::make_unique<ZuJucePreset> (&processor, folder, inputName);
-    if (! input->getFile().replaceWithData (data, size))
-        return false;
+    // Written in place and never synced: JUCE's streams sync the disk on
+    // every flush, which would slow the fuzzer down more than the check.
+    {
+        const auto path = getUserPresetFolder (&processor).getChildFile (folder).getChildFile (inputName + ZuJucePreset::fileExtension);
+        std::ofstream out (path.getFullPathName().toStdString(), std::ios::binary | std::ios::trunc);
+        if (! out.write (reinterpret_cast<const char*> (data), (std::streamsize) size).flush())
+            return false;
+    }
 
     auto xml = ZuJucePreset::parseDocument (data, size);
     const bool reads = xml != nullptr && xml->getTagName().equalsIgnoreCase (ZuJucePreset::rootTag);
-    if (processor.loadPreset (folder, inputName) != reads)
+
+    ErrorLineCounter counter;
+    auto* const previousLogger = juce::Logger::getCurrentLogger();
+    juce::Logger::setCurrentLogger (&counter);
+    const bool loaded = processor.loadPreset (folder, inputName);
+    juce::Logger::setCurrentLogger (previousLogger);
+
+    if (loaded != reads || counter.errors != (reads ? 0 : 1))
         return false;
 
     if (reads)
