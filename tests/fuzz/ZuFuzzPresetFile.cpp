@@ -1,14 +1,66 @@
 #include "ZuFuzzPresetFile.h"
 
 #include <core/presets/ZuJucePreset.h>
+#include <core/presets/ZuPresetFolders.h>
 #include <core/text/ZuUtf8.h>
 #include <core/processor/ZuJuceProcessorBase.h>
 
 #include <cmath>
+#include <fstream>
 
 namespace
 {
 bool isNormalised (float value) { return std::isfinite (value) && value >= 0.0f && value <= 1.0f; }
+
+/** Counts the "ERROR: " lines written while it is the logger. */
+struct ErrorLineCounter : juce::Logger
+{
+    void logMessage (const juce::String& message) override { errors += message.startsWith ("ERROR: ") ? 1 : 0; }
+    int errors = 0;
+};
+
+/** The bytes as the file of a preset the processor loads, with a good preset
+    current: a file that reads becomes the current preset, any other leaves
+    the current one as it was and says why, in one "ERROR: " line. */
+bool loadsOnlyWhatReads (ZuJuceProcessorBase& processor, const std::uint8_t* data, std::size_t size)
+{
+    const juce::String folder ("Fuzz"), keptName ("Kept"), inputName ("Input");
+    if (processor.getPresetName() != keptName)
+    {
+        auto kept = std::make_unique<ZuJucePreset> (&processor, folder, keptName);
+        if (! kept->fileExists() && ! (kept->captureFromProcessor() && kept->writeFile()))
+            return false;
+        if (! processor.loadPreset (folder, keptName))
+            return false;
+    }
+
+    // Written in place and never synced: JUCE's streams sync the disk on
+    // every flush, which would slow the fuzzer down more than the check.
+    {
+        const auto path = getUserPresetFolder (&processor).getChildFile (folder).getChildFile (inputName + ZuJucePreset::fileExtension);
+        std::ofstream out (path.getFullPathName().toStdString(), std::ios::binary | std::ios::trunc);
+        if (! out.write (reinterpret_cast<const char*> (data), (std::streamsize) size).flush())
+            return false;
+    }
+
+    auto xml = ZuJucePreset::parseDocument (data, size);
+    const bool reads = xml != nullptr && xml->getTagName().equalsIgnoreCase (ZuJucePreset::rootTag);
+
+    ErrorLineCounter counter;
+    auto* const previousLogger = juce::Logger::getCurrentLogger();
+    juce::Logger::setCurrentLogger (&counter);
+    const bool loaded = processor.loadPreset (folder, inputName);
+    juce::Logger::setCurrentLogger (previousLogger);
+
+    if (loaded != reads || counter.errors != (reads ? 0 : 1))
+        return false;
+
+    if (reads)
+        return processor.getPresetName() == inputName && processor.getPresetLoadProblem().isEmpty();
+
+    return processor.getPresetFolderName() == folder && processor.getPresetName() == keptName
+           && processor.getPresetLoadProblem().startsWith ("\"Input\" cannot be loaded: ");
+}
 } // namespace
 
 namespace zu::fuzz
@@ -41,6 +93,9 @@ bool fuzzPresetFile (ZuJuceProcessorBase& processor, const std::uint8_t* data, s
                 return false;
     }
 
+    if (! loadsOnlyWhatReads (processor, data, size))
+        return false;
+
     if (size > 0 && juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (data), (int) juce::jmin (size, (std::size_t) 4096)))
     {
         const auto name = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) juce::jmin (size, (std::size_t) 4096));
@@ -60,6 +115,11 @@ bool fuzzPresetFile (ZuJuceProcessorBase& processor, const std::uint8_t* data, s
         // form lists the same, so a listed name reaches back to one place.
         const auto listed = unescapePresetName (name);
         if (strict && unescapePresetName (escapePresetName (listed)) != listed)
+            return false;
+
+        // A name no file can have finds no preset, not even the one listed
+        // under its escaped form.
+        if (! isUsablePresetName (name) && findPresetIndex ({ unescapePresetName (escaped) }, name) >= 0)
             return false;
     }
     return true;

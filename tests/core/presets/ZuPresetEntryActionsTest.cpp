@@ -150,6 +150,52 @@ TEST_F (ZuPresetEntryActionsTest, RenameAndMoveNumberTheNameInTheDestinationAndN
     expectRefused (renameListedPreset (processor.get(), "Keep", "Lead 5", "Lead"), snapshot (configHome()));
 }
 
+TEST_F (ZuPresetEntryActionsTest, RenamingAnEntryToItsOwnListedNameIsDoneWithNoChange)
+{
+    // Entries made before names were held to the limit, or by hand, keep
+    // their names: renamed to the name they list under, nothing happens.
+    const auto longName = juce::String::repeatedString ("x", maxPresetNameBytes + 13);
+    const auto accented = juce::String::repeatedString (utf8 ("\xc3\xa9"), 100); // 200 bytes on disk, 600 escaped
+    ASSERT_FALSE (fitsPresetNameLimit (longName));
+    ASSERT_FALSE (fitsPresetNameLimit (accented));
+
+    struct Case
+    {
+        const char* label;
+        juce::String name;
+        bool isFolder;
+        juce::String onDisk; // from the user root
+    };
+    const Case cases[] = {
+        { "preset, too long a name", longName, false, "User/" + longName + ".zup" },
+        { "preset made by hand", accented, false, "User/" + accented + ".zup" },
+        { "preset, a short name", "Lead", false, "User/Lead.zup" },
+        { "folder, too long a name", longName, true, longName + "/Inside.zup" },
+        { "folder made by hand", accented, true, accented + "/Inside.zup" },
+        { "folder, a short name", "Drums", true, "Drums/Inside.zup" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        writeText (userRoot().getChildFile (c.onDisk), "<TovianAudioPreset/>");
+        log.lines.clear();
+        const auto before = snapshot (configHome());
+
+        const auto result = c.isFolder ? renameListedFolder (processor.get(), c.name, c.name) : renameListedPreset (processor.get(), "User", c.name, c.name);
+        EXPECT_TRUE (result.done) << result.message;
+        EXPECT_EQ (result.message, "");
+        EXPECT_EQ (c.isFolder ? result.folderName : result.name, c.name);
+        EXPECT_FALSE (log.hasError());
+        EXPECT_EQ (snapshot (configHome()), before);
+
+        // Any other name is new on disk, and held to the limit.
+        const auto longer = c.name + "y";
+        if (! fitsPresetNameLimit (longer))
+            expectRefused (c.isFolder ? renameListedFolder (processor.get(), c.name, longer) : renameListedPreset (processor.get(), "User", c.name, longer), before);
+    }
+}
+
 TEST_F (ZuPresetEntryActionsTest, FolderRenameCopiesEverythingChecksThenDeletes)
 {
     makePreset ("Drums", "Kick");

@@ -655,8 +655,8 @@ public:
     }
     bool selectNextPreset() override { return record ("selectNext"); }
     bool selectPreviousPreset() override { return record ("selectPrevious"); }
-    bool loadNextPreset() override { return record ("loadNext"); }
-    bool loadPreviousPreset() override { return record ("loadPrevious"); }
+    bool loadNextPreset() override { return record ("loadNext") && loadSucceeds; }
+    bool loadPreviousPreset() override { return record ("loadPrevious") && loadSucceeds; }
     bool readCurrentPresetFile() override { return record ("read"); }
 
     bool record (const juce::String& call)
@@ -682,17 +682,21 @@ TEST_F (ZuJuceProcessorBaseStateTest, WithPresetFilesTheStepsLoadPresets)
     p->beginNewTransaction();
     p->setParam (9105, 1.0f);
     p->setParam (9101, 1.0f);
-    EXPECT_EQ (p->calls, juce::StringArray ({ "selectNext", "load /", "load /" }));
+    EXPECT_EQ (p->calls, juce::StringArray ({ "loadNext", "load /" }));
     EXPECT_EQ (p->getCurrentProgram(), 0) << "the programs do not move";
 
-    // A preset that does not load is stepped over.
+    // A step that loads no preset (the step itself goes over those that
+    // cannot be loaded) is no undo step.
     p->calls.clear();
     p->loadSucceeds = false;
+    p->clearUndoHistory();
     p->beginNewTransaction();
     p->setParam (9106, 1.0f);
-    EXPECT_EQ (p->calls, juce::StringArray ({ "selectPrevious", "load /", "loadPrevious" }));
+    EXPECT_EQ (p->calls, juce::StringArray ({ "loadPrevious" }));
+    EXPECT_FALSE (p->canUndo());
 
     // A chosen preset, and back.
+    p->loadSucceeds = true;
     p->beginNewTransaction();
     p->calls.clear();
     p->performUndoable (new ZuJucePresetNavUndoableAction (p.get(), "Factory", "Warm", "User", "Mine"));

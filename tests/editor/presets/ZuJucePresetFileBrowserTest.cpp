@@ -2,6 +2,7 @@
 #include "ZuFolderSnapshot.h"
 #include "ZuOglRecordingRig.h"
 #include "ZuPresetNameCases.h"
+#include "ZuUnreadableFile.h"
 #include "../ZuQuietOpenGLWarning.h"
 
 #include <core/presets/ZuPresetFolders.h>
@@ -537,6 +538,96 @@ TEST_F (ZuJucePresetFileBrowserTest, ASaveThatWritesNothingSaysWhyInRed)
         EXPECT_EQ (browser.getStatusLine().getText(), c.status);
         EXPECT_EQ (browser.getStatusLine().getStateTextColour (0), Browser::statusRed);
         EXPECT_TRUE (browser.getStatusLine().isVisible());
+    }
+}
+
+TEST_F (ZuJucePresetFileBrowserTest, APresetThatCannotBeLoadedIsRefusedInRedAndNeverMarked)
+{
+    ASSERT_TRUE (savePreset ("User", "Good", 0.21f));
+    ASSERT_TRUE (savePreset ("User", "Locked", 0.5f));
+    const auto folder = getUserPresetFolder (nullptr).getChildFile ("User");
+    ASSERT_TRUE (folder.getChildFile ("Broken.zup").replaceWithText ("garbage <<<"));
+    ASSERT_TRUE (folder.getChildFile ("Empty.zup").replaceWithText (""));
+    auto& browser = open();
+    ASSERT_EQ (presets (browser), "Broken, Empty, Good, Locked");
+    clickRect (browser, browser.getPresetRowRect (2));
+    ASSERT_FLOAT_EQ (gain(), 0.21f);
+    ASSERT_TRUE (browser.isCurrentPresetRow (2));
+
+    const struct
+    {
+        int row;
+        bool unreadable;
+        const char* status;
+    } cases[] = {
+        { 3, true, "Error: \"Locked\" cannot be loaded: its file cannot be read" },
+        { 0, false, "Error: \"Broken\" cannot be loaded: its file is not a preset document" },
+        { 1, false, "Error: \"Empty\" cannot be loaded: its file is empty" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.status);
+        click (browser.getStatusLine());
+        ASSERT_FALSE (browser.isStatusPending());
+        const auto before = homeSnapshot();
+        {
+            std::unique_ptr<ScopedUnreadableFile> unreadable;
+            if (c.unreadable)
+            {
+                unreadable = std::make_unique<ScopedUnreadableFile> (folder.getChildFile ("Locked.zup"));
+                ASSERT_TRUE (unreadable->isUnreadable()) << "the test cannot make the file unreadable";
+            }
+            clickRect (browser, browser.getPresetRowRect (c.row));
+        }
+
+        EXPECT_FLOAT_EQ (gain(), 0.21f);
+        EXPECT_EQ (processor().getPresetName(), "Good");
+        EXPECT_EQ (processor().getProgramName (processor().getCurrentProgram()), "Good");
+        EXPECT_TRUE (browser.isCurrentPresetRow (2));
+        EXPECT_FALSE (browser.isCurrentPresetRow (c.row));
+        EXPECT_TRUE (browser.isStatusPending());
+        EXPECT_TRUE (browser.getStatusLine().getText().startsWith (c.status)) << browser.getStatusLine().getText();
+        EXPECT_EQ (browser.getStatusLine().getStateTextColour (0), Browser::statusRed);
+        EXPECT_EQ (homeSnapshot(), before);
+    }
+}
+
+TEST_F (ZuJucePresetFileBrowserTest, ANameThatCannotBeAFileMarksNoPreset)
+{
+    // "A&ED&A0&80" typed as it stands: also the escaped form of "A" + U+D800.
+    ASSERT_TRUE (savePreset ("User", "A&ED&A0&80", 0.1f));
+    ASSERT_TRUE (savePreset ("User", "B", 0.2f));
+    const auto surrogate = withLoneSurrogate ("A");
+
+    const struct
+    {
+        const char* road;
+        std::function<void()> name;
+    } roads[] = {
+        { "loaded", [&] { processor().loadPreset ("User", surrogate); } },
+        { "restored", [&] {
+             juce::XmlElement tree ("MYPLUGINSETTINGS");
+             auto* presetData = tree.createNewChildElement ("PRESETDATA");
+             presetData->setAttribute ("FOLDERNAME", "User");
+             presetData->setAttribute ("FILENAME", surrogate);
+             juce::MemoryBlock state;
+             juce::AudioProcessor::copyXmlToBinary (tree, state);
+             processor().setStateInformation (state.getData(), (int) state.getSize());
+         } },
+    };
+
+    for (const auto& r : roads)
+    {
+        SCOPED_TRACE (r.road);
+        ASSERT_TRUE (processor().loadPreset ("User", "B"));
+        r.name();
+
+        auto& browser = open();
+        ASSERT_EQ (presets (browser), "A&ED&A0&80, B");
+        EXPECT_FALSE (browser.isCurrentPresetRow (0));
+        EXPECT_TRUE (browser.isCurrentPresetRow (1));
+        trigger.closePopup();
     }
 }
 

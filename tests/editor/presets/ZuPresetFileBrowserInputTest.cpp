@@ -5,6 +5,7 @@
 #include "ZuFolderSnapshot.h"
 #include "ZuGalleryEditor.h"
 #include "ZuGalleryFileBrowserPage.h"
+#include "ZuPictureProbes.h"
 #include "ZuXInput.h"
 
 #include <core/presets/ZuPresetFolders.h>
@@ -97,6 +98,18 @@ protected:
 
     juce::File home() const { return getUserPresetFolder (nullptr).getParentDirectory().getParentDirectory(); }
 
+    /** How many pixels of the status line, in a captured picture, are red. */
+    int redPixelsOnStatusLine (const juce::Image& picture)
+    {
+        const auto line = window->getEditor().getLocalArea (browser, browser->getStatusLine().getBounds());
+        int red = 0;
+        for (int y = line.getY(); y < line.getBottom(); ++y)
+            for (int x = line.getX(); x < line.getRight(); ++x)
+                if (const auto c = picture.getPixelAt (x, y); c.getRed() > 180 && c.getGreen() < 80 && c.getBlue() < 80)
+                    ++red;
+        return red;
+    }
+
     ZuXInput input;
     std::unique_ptr<ZuGalleryWindow> window;
     ZuGalleryFileBrowserPage* page = nullptr;
@@ -146,15 +159,48 @@ TEST_F (ZuPresetFileBrowserInputTest, ASaveThatWritesNothingShowsWhyOnTheStatusL
 
     const auto picture = window->settleAndCapture ("preset-file-browser-save-refused");
     ASSERT_TRUE (picture.isValid());
-    const auto line = window->getEditor().getLocalArea (browser, browser->getStatusLine().getBounds());
-    int red = 0;
-    for (int y = line.getY(); y < line.getBottom(); ++y)
-        for (int x = line.getX(); x < line.getRight(); ++x)
-            if (const auto c = picture.getPixelAt (x, y); c.getRed() > 180 && c.getGreen() < 80 && c.getBlue() < 80)
-                ++red;
-    EXPECT_GT (red, 40) << "the reason in red on the status line";
+    EXPECT_GT (redPixelsOnStatusLine (picture), 40) << "the reason in red on the status line";
 
     // A click on the status line clears it.
     clickBrowser (browser->getStatusLine().getBounds().getCentre());
     EXPECT_FALSE (browser->isStatusPending());
+}
+
+TEST_F (ZuPresetFileBrowserInputTest, APresetThatCannotBeLoadedShowsWhyAndKeepsTheMark)
+{
+    ASSERT_TRUE (fileOf ("Lead").replaceWithText ("garbage <<<"));
+    const auto row = [this] (const juce::String& name) { return browser->getPresetRowRect (browser->getPresetNames().indexOf (name)); };
+
+    clickBrowser (row ("Bass").getCentre());
+    ASSERT_EQ (window->getProcessor().getPresetName(), "Bass");
+    ASSERT_FALSE (browser->isStatusPending());
+
+    // Well away from the first click (a double click closes the popup), and
+    // from the row's "..." on its right.
+    // The process log takes the reason; nothing else changes.
+    const auto before = without (snapshot (home()), "ZuLog.log");
+    clickBrowser (row ("Lead").getCentre().translated (-20, 0));
+    ASSERT_EQ (presses.clicks.getLast(), 1);
+    ASSERT_TRUE (browser->isStatusPending());
+    EXPECT_TRUE (browser->getStatusLine().getText().startsWith ("Error: \"Lead\" cannot be loaded: its file is not a preset document")) << browser->getStatusLine().getText();
+    EXPECT_EQ (window->getProcessor().getPresetName(), "Bass");
+    EXPECT_TRUE (browser->isCurrentPresetRow (browser->getPresetNames().indexOf ("Bass")));
+    EXPECT_FALSE (browser->isCurrentPresetRow (browser->getPresetNames().indexOf ("Lead")));
+    EXPECT_EQ (without (snapshot (home()), "ZuLog.log"), before) << "nothing written";
+
+    // The mouse off the rows, so that no hover highlight covers them.
+    window->moveTo (window->getEditor().getLocalPoint (browser, juce::Point<int> (browser->getWidth() - 8, browser->getHeight() / 2)));
+    const auto picture = window->settleAndCapture ("preset-file-browser-load-refused");
+    ASSERT_TRUE (picture.isValid());
+    EXPECT_GT (redPixelsOnStatusLine (picture), 40) << "the reason in red on the status line";
+
+    // The mark (the darkened highlight) stays on "Bass"; "Lead" is drawn plain.
+    const auto pixel = [&] (juce::Point<int> local) {
+        const auto p = window->getEditor().getLocalPoint (browser, local);
+        return picture.getPixelAt (p.x, p.y);
+    };
+    const auto panel = pixel ({ browser->getWidth() - 8, browser->getHeight() / 2 });
+    const auto marked = blendOver (juce::Colour (browser->getHighlightColour()).darker (0.4f).getARGB(), panel);
+    EXPECT_TRUE (isNear (pixel (row ("Bass").getTopRight().translated (-5, 1)), marked.getARGB(), 3));
+    EXPECT_TRUE (isNear (pixel (row ("Lead").getTopRight().translated (-5, 1)), panel.getARGB(), 3));
 }

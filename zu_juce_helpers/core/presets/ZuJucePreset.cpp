@@ -428,29 +428,50 @@ juce::String ZuJucePreset::getWriteProblem() const
     return {};
 }
 
-std::unique_ptr<juce::XmlElement> ZuJucePreset::parseFile() const
+std::unique_ptr<juce::XmlElement> ZuJucePreset::parseFile (juce::String* problem) const
 {
-    const auto file = getFile();
-    if (file == juce::File() || ! file.existsAsFile())
+    const auto refuse = [problem] (const juce::String& why) -> std::unique_ptr<juce::XmlElement> {
+        if (problem != nullptr)
+            *problem = why;
         return {};
+    };
+
+    if (! isUsablePresetName (m_name))
+        return refuse ("no preset file can have that name");
+    if (getFolder() == juce::File())
+        return refuse ("no preset folder can have the name " + quotedPresetName (unescapePresetName (m_folder)));
+
+    const auto file = getFile();
+    if (file.isDirectory())
+        return refuse ("a folder is in the place of its file");
+    if (! file.existsAsFile())
+        return refuse ("its file is not there");
 
     juce::FileInputStream in (file);
-    if (! in.openedOk())
-        return {};
+    if (in.failedToOpen())
+        return refuse ("its file cannot be read (" + in.getStatus().getErrorMessage() + ")");
 
     // One byte more than allowed tells a file that is too large.
     juce::MemoryBlock data;
     in.readIntoMemoryBlock (data, (ssize_t) (maxFileBytes + 1));
-    auto xml = parseDocument (data.getData(), data.getSize());
+    if (in.getStatus().failed())
+        return refuse ("its file cannot be read (" + in.getStatus().getErrorMessage() + ")");
+    if (data.isEmpty())
+        return refuse ("its file is empty");
+    if (data.getSize() > maxFileBytes)
+        return refuse ("its file is too large to be a preset (more than " + juce::String ((int) (maxFileBytes / (1024 * 1024))) + " MB)");
+
+    juce::String textProblem;
+    auto xml = parseDocument (data.getData(), data.getSize(), &textProblem);
     if (xml == nullptr)
-        logError ("the preset file " + file.getFullPathName() + " is not a preset document that can be read");
+        return refuse ("its file is not a preset document (its text " + textProblem + ")");
 
     return xml;
 }
 
-std::unique_ptr<juce::XmlElement> ZuJucePreset::parseDocument (const void* data, size_t numBytes)
+std::unique_ptr<juce::XmlElement> ZuJucePreset::parseDocument (const void* data, size_t numBytes, juce::String* problem)
 {
-    return parseUntrustedXml (data, numBytes, maxFileBytes);
+    return parseUntrustedXml (data, numBytes, maxFileBytes, problem);
 }
 
 //==============================================================================
@@ -549,11 +570,18 @@ bool ZuJucePreset::writeFile()
     return true;
 }
 
-bool ZuJucePreset::readFile (const juce::XmlElement* root)
+bool ZuJucePreset::readFile (const juce::XmlElement* root, juce::String* problem)
 {
     m_loaded = false;
-    if (m_processor == nullptr || root == nullptr || ! root->getTagName().equalsIgnoreCase (rootTag))
+    if (m_processor == nullptr || root == nullptr)
         return false;
+
+    if (! root->getTagName().equalsIgnoreCase (rootTag))
+    {
+        if (problem != nullptr)
+            *problem = "its file is not a preset document (its root element is <" + root->getTagName().substring (0, 40) + ">)";
+        return false;
+    }
 
     auto& processor = *m_processor;
 

@@ -137,15 +137,18 @@ public:
         existing file's own name) is at most maxPresetNameBytes long. */
     bool fitsNameLimit() const;
 
-    /** Parses the record's file (bounded, see parseDocument); null when the file
-        is missing or unreadable, and null with an "ERROR: " log line when it
-        is not a document that can be read. */
-    std::unique_ptr<juce::XmlElement> parseFile() const;
+    /** Parses the record's file (bounded, see parseDocument). Null when there
+        is no document to read: a name that no file can have, no file, a
+        folder in its place, a file that cannot be read, an empty or too large
+        one, or text that is no document; problem (when given) then says why,
+        in words that follow the preset's name ("its file is empty"). Logs
+        nothing: the caller knows what the read was for. */
+    std::unique_ptr<juce::XmlElement> parseFile (juce::String* problem = nullptr) const;
 
     /** Parses untrusted preset text of at most maxFileBytes with the guards
-        of parseUntrustedXml (ZuSafeXml.h). Logs nothing; parseFile() logs a
-        refused file. */
-    static std::unique_ptr<juce::XmlElement> parseDocument (const void* data, size_t numBytes);
+        of parseUntrustedXml (ZuSafeXml.h), which says in problem (when
+        given) why it refused the text. Logs nothing. */
+    static std::unique_ptr<juce::XmlElement> parseDocument (const void* data, size_t numBytes, juce::String* problem = nullptr);
 
     //==============================================================================
     /** Copies the processor's normal parameter values and product data into
@@ -162,9 +165,10 @@ public:
 
     /** Takes the values, file version, product data and tags from a parsed
         document. Refuses (changing nothing but the loaded flag) a missing
-        processor, a missing document or another root tag.
+        processor, a missing document or another root tag; for another root
+        tag, problem (when given) says so as parseFile does.
         @returns the loaded flag */
-    bool readFile (const juce::XmlElement* root);
+    bool readFile (const juce::XmlElement* root, juce::String* problem = nullptr);
 
     /** Applies a loaded record: values (presets skip excluded parameters),
         product data, host notification, program name.

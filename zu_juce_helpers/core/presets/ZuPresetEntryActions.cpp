@@ -188,14 +188,17 @@ ZuPresetActionResult renameListedPreset (ZuJuceProcessorBase* processor, const j
         return refuse (listed.problem);
 
     const auto base = storedName (newName);
+    if (! isUsablePresetName (newName))
+        return refuse (getNewPresetNameProblem (newName, false));
+
+    // The name it lists under already: the same entry, whatever its length.
+    if (unescapePresetName (base) == presetName)
+        return done (folderName, presetName);
+
     if (const auto problem = getNewPresetNameProblem (newName, false); problem.isNotEmpty())
         return refuse (problem);
     if (! isUsablePresetName (base))
         return refuse (quotedPresetName (newName) + " cannot be the name of a preset");
-
-    // The name it lists under already: the same entry.
-    if (unescapePresetName (base) == presetName)
-        return done (folderName, presetName);
 
     const auto placed = placeNumbered (moveTo, listed.file, listed.folder, base, ZuJucePreset::fileExtension, 0);
     if (placed.problem.isNotEmpty())
@@ -264,6 +267,13 @@ ZuPresetActionResult renameListedFolder (ZuJuceProcessorBase* processor, const j
         return refuse ("a folder cannot be named " + quotedPresetName (reservedPresetFolderName));
 
     const auto base = storedName (newName);
+    if (! isUsablePresetName (newName))
+        return refuse (getNewPresetNameProblem (newName, true));
+
+    // The name it lists under already: the same folder, whatever its length.
+    if (unescapePresetName (base) == folderName)
+        return done (folderName, {});
+
     if (const auto problem = getNewPresetNameProblem (newName, true); problem.isNotEmpty())
         return refuse (problem);
     if (! isUsablePresetName (base))
@@ -271,9 +281,6 @@ ZuPresetActionResult renameListedFolder (ZuJuceProcessorBase* processor, const j
 
     if (isFactoryName (newName) || isFactoryName (unescapePresetName (base)))
         return refuse (quotedPresetName (newName) + " is the name of a factory folder");
-
-    if (unescapePresetName (base) == folderName)
-        return done (folderName, {});
 
     const auto root = getUserPresetFolder (processor);
     const auto placed = placeNumbered (copyTo, folder.file, root, base, {}, 0);

@@ -262,6 +262,11 @@ juce::StringArray listPresetFiles (ZuJuceProcessorBase* processor, const juce::S
 
 int findPresetIndex (const juce::StringArray& presetNames, const juce::String& presetName)
 {
+    // A name no file can have ("A" + a lone surrogate) escapes to the form of
+    // another name ("A&ED&A0&80"): it is none of them.
+    if (! isUsablePresetName (presetName))
+        return -1;
+
     const auto wanted = escapePresetName (presetName);
     int index = -1;
     for (int i = 0; i < presetNames.size(); ++i)

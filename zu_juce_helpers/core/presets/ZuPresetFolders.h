@@ -96,7 +96,8 @@ juce::StringArray listPresetFolders (ZuJuceProcessorBase* processor);
 juce::StringArray listPresetFiles (ZuJuceProcessorBase* processor, const juce::String& folderName);
 
 /** Position of a preset name in a listing, comparing escaped forms
-    (case-sensitive); the last match wins; -1 when absent. */
+    (case-sensitive); the last match wins; -1 when absent, and for a name
+    that no preset file can have (isUsablePresetName). */
 int findPresetIndex (const juce::StringArray& presetNames, const juce::String& presetName);
 
 /** One bound record per preset of the folder, and the index of the named one

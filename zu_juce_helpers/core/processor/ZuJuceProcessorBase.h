@@ -342,8 +342,17 @@ public:
     juce::String getPresetFolderName() const;
     juce::String getPresetName() const;
 
-    /** Points the current preset record at a folder (escaped form) and name. */
-    void setPresetLocation (const juce::String& folderName, const juce::String& name);
+    /** Points the current preset record at a folder (escaped form) and name,
+        reading nothing (the file values of the last file are forgotten). Refused (false, nothing changed) for a folder or name
+        that no preset file can have (see isUsablePresetName; "" is the root
+        folder): such a name would stand for another preset's file. */
+    bool setPresetLocation (const juce::String& folderName, const juce::String& name);
+
+    /** Why the last preset that did not load failed, in words for a status
+        line ("\"Lead\" cannot be loaded: its file is empty"); "" after a read
+        that worked. A preset that does not load leaves the current preset as
+        it was: its folder, name, file values and program name. */
+    juce::String getPresetLoadProblem() const { return m_presetLoadProblem; }
 
     bool usesPresetFiles() const noexcept { return m_usePresetFiles; }
 
@@ -516,6 +525,11 @@ private:
 
     ZuJuceHostParameter* getHostParameter (int id) const noexcept;
     void runStartUp();
+
+    /** Runs a load that moves the current preset record; when it loads
+        nothing, the record is put back whole (file values too). */
+    bool keepPresetUnlessLoaded (const std::function<bool()>& load);
+    bool loadNeighbourPreset (bool forward);
     void applyStateTree (const juce::XmlElement& tree, const juce::MemoryBlock* previousState);
     void postNewerVersionWarning();
     bool isNormalId (int id) const noexcept { return id >= 0 && id < m_numNormalParameters; }
@@ -560,6 +574,7 @@ private:
     // The current preset file (name, folder, values as read). Bound here, so
     // the version it reports is the base's until a product rebinds it.
     ZuJucePreset m_preset { this, {}, {} };
+    juce::String m_presetLoadProblem;
 
     std::atomic<bool> m_guiRefresh { true };
     bool m_previousStateSeen = false;

@@ -13,19 +13,40 @@ constexpr float presetModifiedTolerance = 1.0e-6f;
 juce::String ZuJuceProcessorBase::getPresetFolderName() const { return m_preset.getFolderName(); }
 juce::String ZuJuceProcessorBase::getPresetName() const { return m_preset.getName(); }
 
-void ZuJuceProcessorBase::setPresetLocation (const juce::String& folderName, const juce::String& name)
+bool ZuJuceProcessorBase::setPresetLocation (const juce::String& folderName, const juce::String& name)
 {
-    m_preset.setFolder (folderName);
-    m_preset.setName (name);
+    if ((folderName.isNotEmpty() && ! isUsablePresetName (folderName)) || ! isUsablePresetName (name))
+        return false;
+
+    // What another file held says nothing about this one.
+    m_preset.setPath (this, folderName, name);
+    return true;
 }
 
 bool ZuJuceProcessorBase::readCurrentPresetFile()
 {
-    auto xml = m_preset.parseFile();
+    juce::String problem;
+    auto xml = m_preset.parseFile (&problem);
     if (xml != nullptr)
         onPresetXmlParsed (*xml);
 
-    return m_preset.readFile (xml.get());
+    if (m_preset.readFile (xml.get(), &problem))
+    {
+        m_presetLoadProblem = {};
+        return true;
+    }
+
+    // A record that names no preset (a new instance with no preset file) has
+    // nothing to report.
+    if (m_preset.getName().isEmpty() && m_preset.getFolderName().isEmpty())
+        return false;
+
+    const auto file = m_preset.getFile();
+    const auto folder = unescapePresetName (m_preset.getFolderName());
+    m_presetLoadProblem = quotedPresetName (m_preset.getDisplayName()) + " cannot be loaded: " + problem;
+    juce::Logger::writeToLog ("ERROR: the preset " + m_presetLoadProblem
+                              + (file != juce::File() ? "; its file: " + file.getFullPathName() : "; its folder: " + quotedPresetName (folder)));
+    return false;
 }
 
 bool ZuJuceProcessorBase::applyCurrentPreset()
@@ -37,20 +58,35 @@ bool ZuJuceProcessorBase::applyCurrentPreset()
     return read;
 }
 
+bool ZuJuceProcessorBase::keepPresetUnlessLoaded (const std::function<bool()>& load)
+{
+    // On the heap: a record carries two full snapshots.
+    auto kept = std::make_unique<ZuJucePreset> (m_preset);
+    if (load())
+        return true;
+
+    m_preset = std::move (*kept);
+    return false;
+}
+
 bool ZuJuceProcessorBase::loadFirstPreset()
 {
-    m_preset = getCurrentPreset (this, {}, {});
-    return applyCurrentPreset();
+    return keepPresetUnlessLoaded ([this] {
+        m_preset = getCurrentPreset (this, {}, {});
+        return applyCurrentPreset();
+    });
 }
 
 bool ZuJuceProcessorBase::loadPreset (const juce::String& folder, const juce::String& name)
 {
-    m_preset.setPath (this, folder, name);
-    const bool ok = applyCurrentPreset();
+    const bool ok = keepPresetUnlessLoaded ([&] {
+        m_preset.setPath (this, folder, name);
+        return applyCurrentPreset();
+    });
 
     // A preset of another parameter map: the product moves the applied values
     // to its own map, and the record keeps what the processor now holds.
-    if (m_preset.getFileVersion() != getParamMapVersion())
+    if (ok && m_preset.getFileVersion() != getParamMapVersion())
     {
         upgradeParamMap (m_preset.getFileVersion());
         m_preset.takeValuesFromProcessor();
@@ -73,14 +109,32 @@ bool ZuJuceProcessorBase::selectPreviousPreset()
 
 bool ZuJuceProcessorBase::loadNextPreset()
 {
-    selectNextPreset();
-    return applyCurrentPreset();
+    return loadNeighbourPreset (true);
 }
 
 bool ZuJuceProcessorBase::loadPreviousPreset()
 {
-    selectPreviousPreset();
-    return applyCurrentPreset();
+    return loadNeighbourPreset (false);
+}
+
+bool ZuJuceProcessorBase::loadNeighbourPreset (bool forward)
+{
+    // Presets that cannot be loaded are stepped over, once round the folder
+    // at most; when none loads, the current preset stays.
+    const int count = juce::jmax (1, listPresetFiles (this, m_preset.getFolderName()).size());
+    return keepPresetUnlessLoaded ([this, forward, count] {
+        for (int i = 0; i < count; ++i)
+        {
+            if (forward)
+                selectNextPreset();
+            else
+                selectPreviousPreset();
+
+            if (applyCurrentPreset())
+                return true;
+        }
+        return false;
+    });
 }
 
 bool ZuJuceProcessorBase::isPresetModified()
@@ -114,7 +168,9 @@ bool ZuJuceProcessorBase::loadDefaultPresetFile()
 
 bool ZuJuceProcessorBase::loadFoundDefaultPreset()
 {
-    int index = -1;
-    m_preset = findDefaultPreset (this, index);
-    return index >= 0 && applyCurrentPreset();
+    return keepPresetUnlessLoaded ([this] {
+        int index = -1;
+        m_preset = findDefaultPreset (this, index);
+        return index >= 0 && applyCurrentPreset();
+    });
 }

@@ -420,10 +420,18 @@ void ZuJuceProcessorBase::applyStateTree (const juce::XmlElement& tree, const ju
 
             if ((folder.isNotEmpty() && file.isNotEmpty()) || file == defaultPresetName)
             {
-                setPresetLocation (folder, file);
-                readCurrentPresetFile();
-                changeProgramName (m_currentProgram, file);
-                updateHostDisplay();
+                // A name no file can have would stand for another preset's file.
+                if (setPresetLocation (folder, file))
+                {
+                    readCurrentPresetFile();
+                    changeProgramName (m_currentProgram, file);
+                    updateHostDisplay();
+                }
+                else
+                {
+                    logError ("ZuJuceProcessorBase::readStateXml: the state names the preset " + quotedPresetName (file) + " in the folder "
+                              + quotedPresetName (folder) + ", a name no preset file can have; no preset is selected");
+                }
             }
         }
     }
@@ -670,11 +678,16 @@ bool ZuJuceProcessorBase::loadDefaultPreset()
     if (m_usePresetFiles)
     {
         const auto file = readProductString (m_product, "ZJDEFAULT_PRESET_FILE");
-        if (file.isNotEmpty())
+        const auto folder = readProductString (m_product, "ZJDEFAULT_PRESET_FOLDER");
+        if (file.isNotEmpty() && setPresetLocation (folder, file))
         {
             changeProgramName (m_currentProgram, file);
             updateHostDisplay();
-            setPresetLocation (readProductString (m_product, "ZJDEFAULT_PRESET_FOLDER"), file);
+        }
+        else if (file.isNotEmpty())
+        {
+            logError ("ZuJuceProcessorBase::loadDefaultPreset: the stored default preset " + quotedPresetName (file) + " in the folder "
+                      + quotedPresetName (folder) + ", a name no preset file can have; it is not selected");
         }
         m_defaultProgramCount = 1;
     }

@@ -160,37 +160,31 @@ bool ZuJucePresetNavUndoableAction::perform()
 
     const ZuJuceProcessorBase::ScopedUnrecordedChanges unrecorded (*m_processor);
 
+    bool loaded = true;
     if (! m_processor->usesPresetFiles())
     {
         m_processor->setCurrentProgram (m_targetProgram);
     }
     else if (m_direction == storedTarget)
     {
-        m_processor->loadPreset (m_targetFolder, m_targetName);
+        loaded = m_processor->loadPreset (m_targetFolder, m_targetName);
     }
     else
     {
-        const bool forward = m_direction == next;
+        // The step goes over presets that cannot be loaded.
         m_originFolder = m_processor->getPresetFolderName();
         m_originName = m_processor->getPresetName();
-
-        if (forward)
-            m_processor->selectNextPreset();
-        else
-            m_processor->selectPreviousPreset();
-
+        loaded = m_direction == next ? m_processor->loadNextPreset() : m_processor->loadPreviousPreset();
         m_targetFolder = m_processor->getPresetFolderName();
         m_targetName = m_processor->getPresetName();
-
-        // A preset that cannot be loaded is stepped over.
-        if (! m_processor->loadPreset (m_targetFolder, m_targetName))
-        {
-            if (forward)
-                m_processor->loadNextPreset();
-            else
-                m_processor->loadPreviousPreset();
-        }
     }
+
+    // A step that loaded nothing changed nothing: no undo step. Once it is
+    // one, a redo that fails keeps it (JUCE drops the whole history otherwise).
+    const bool performedBefore = m_performed;
+    m_performed = true;
+    if (! loaded)
+        return performedBefore;
 
     return finish();
 }

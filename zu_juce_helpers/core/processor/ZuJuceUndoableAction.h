@@ -87,7 +87,9 @@ private:
     Without preset files it switches program slots; with them it loads preset
     files and remembers the folder and name it came from and went to. The values it loads are applied directly, never recorded as further
     actions: the step and its undo only change which program or preset is
-    current, never the contents of another one.
+    current, never the contents of another one. A step to the next or
+    previous preset goes over presets that cannot be loaded; a step that
+    loads no preset answers false, so the undo manager records nothing.
 
     Threads: as ZuJuceUndoableAction, under the processor's undo lock. */
 class ZuJucePresetNavUndoableAction : public juce::UndoableAction
@@ -122,6 +124,7 @@ private:
     int m_originProgram;
     juce::String m_targetFolder, m_targetName, m_originFolder, m_originName;
     int m_direction;
+    bool m_performed = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuJucePresetNavUndoableAction)
 };

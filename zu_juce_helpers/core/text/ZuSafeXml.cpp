@@ -120,7 +120,8 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXml (const void* data, size_t nu
 
     juce::XmlDocument parser (document);
     auto tree = parser.getDocumentElement();
+    // JUCE names no reason for some text (no element in it at all).
     if (tree == nullptr && problem != nullptr)
-        *problem = "does not parse (" + parser.getLastParseError() + ")";
+        *problem = "does not parse" + (parser.getLastParseError().isNotEmpty() ? " (" + parser.getLastParseError() + ")" : juce::String());
     return tree;
 }

@@ -792,9 +792,17 @@ void ZuJucePresetFileBrowser::selectPreset (int index)
         originName = name;
     }
 
+    // A preset that cannot be loaded changes nothing: it says why, as a
+    // failed save does, and the current preset keeps its mark.
     processor->beginNewTransaction();
-    processor->performUndoable (new ZuJucePresetNavUndoableAction (processor, folder, name, originFolder, originName));
+    const bool loaded = processor->performUndoable (new ZuJucePresetNavUndoableAction (processor, folder, name, originFolder, originName));
     followProcessor();
+    if (! loaded)
+    {
+        const auto problem = processor->getPresetLoadProblem();
+        showStatus (actionRefused, "Error: " + (problem.isNotEmpty() ? problem : shown (name) + " cannot be loaded"));
+        return;
+    }
 
     setValue ((float) juce::jmin (index, 1000) / 1000.0f, true);
 }
@@ -947,9 +955,11 @@ void ZuJucePresetFileBrowser::followProcessor()
             m_nameBox.setText (name);
     }
 
-    // Both as they list: the record may hold either form of a name.
+    // Both as they list: the record may hold either form of a name. A name
+    // no file can have marks nothing: its escaped form is another name's.
     const auto folder = unescapePresetName (processor->getPresetFolderName());
-    const auto preset = unescapePresetName (escapePresetName (processor->getPresetName()));
+    const auto name = processor->getPresetName();
+    const auto preset = isUsablePresetName (name) ? unescapePresetName (escapePresetName (name)) : juce::String();
     if (folder != m_markedFolder || preset != m_markedName)
     {
         const ScopedRenderLock lock (*this);
