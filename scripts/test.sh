@@ -116,7 +116,7 @@ cmake --build --preset fuzz -j "$jobs" --target zu_preset_tests zu_platform_test
     zu_gui_widget_tests zu_editor_menu_tests zu_editor_web_tests vorn_pivlo_editor_tests zu_spectral_tests \
     zu_fuzz_replay_tests zu_fuzz_aax_replay_tests "${fuzz_targets[@]}"
 ctest --test-dir build/fuzz -j "$jobs" --output-on-failure --no-tests=error --timeout 120 \
-    -R "^(ZuFolderListingTest|ZuFolderEntriesTest|ZuPresetFoldersTest|ZuPresetEntryActionsTest|ZuJucePresetNames|PresetTest\.)|$aax_tests|$aax_wrapper_tests|^ZuFuzz|^(ZuJuceGridComponentTest|ZuJuceTextEditTest|ZuJuceColourPaletteTest|ZuJuceColourGridFilterTest|ZuJuceMenuTest|ZuMenuWebLinksTest|VornEditorTest|VornEditorWithoutHubTest)\.|$spectral_tests"
+    -R "^(ZuFolderListingTest|ZuFolderEntriesTest|ZuPresetFoldersTest|ZuPresetEntryActionsTest|ZuJucePresetNames|ZuJuceProcessorBasePresetsTest\.|PresetTest\.)|$aax_tests|$aax_wrapper_tests|^ZuFuzz|^(ZuJuceGridComponentTest|ZuJuceTextEditTest|ZuJuceColourPaletteTest|ZuJuceColourGridFilterTest|ZuJuceMenuTest|ZuMenuWebLinksTest|VornEditorTest|VornEditorWithoutHubTest)\.|$spectral_tests"
 
 # Fuzzing: each target for about a minute, starting from its committed corpus
 # in a scratch copy. A crash fails the script (zu_fuzz_aax_instance: also a
