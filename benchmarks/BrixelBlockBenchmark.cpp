@@ -1,5 +1,5 @@
 // Brixel's block beside a plain copy: stereo blocks of 512 samples at 48 kHz,
-// B linked through the stand-in hub (time-stamped pull of a stored block).
+// B linked through the stand-in hub (a Pivlo hands it a block every cycle).
 
 #include "BrixelHubTestSupport.h"
 
@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace
@@ -26,29 +27,25 @@ std::unique_ptr<BrixelProcessor> makeBrixel()
     return brixel;
 }
 
-/** A linked Brixel whose Pivlo stored a whole store of B (32768 stamps) from
-    the play head's first position on; the play head plays through them and
-    starts again, so that the pulls find real samples. Brixel takes the
-    stamped road from 4096 samples after each new start (56 blocks of 64)
-    and its live road (plain pull and delay line) every block. */
+/** A linked Brixel and its Pivlo, a host cycle at a time: the Pivlo hands
+    the hub a stored block (not timed), then Brixel processes its own; the
+    play head moves on. Every block Brixel pulls B; from 4096 samples after
+    the start it pulls at the transport's position too (the stamps line up). */
 struct LinkedBrixel
 {
-    static constexpr juce::int64 start = 48000;
-    static constexpr juce::int64 span = 32768;
-
     const std::string hubPath = zu::test::installTestHub(); // before anything connects
     zu::host::ManualPlayHead playHead;
     brixel::test::FakePivlo pivlo;
     std::unique_ptr<BrixelProcessor> brixel = makeBrixel();
-    juce::AudioBuffer<float> buffer { 2, blockSize };
+    juce::AudioBuffer<float> buffer { 2, blockSize }, pivloBlock { 2, blockSize };
     juce::MidiBuffer midi;
 
     LinkedBrixel()
     {
-        playHead.setPosition (start);
-        pivlo.signal = [] (int c, juce::int64 i) { return 0.5f * (float) std::sin (0.01 * (double) (i + c)); };
-        for (juce::int64 p = start; p < start + span; p += 4096)
-            pivlo.publish (4096, p);
+        playHead.setPosition (48000);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < blockSize; ++i)
+                pivloBlock.setSample (c, i, 0.5f * (float) std::sin (0.01 * (double) (i + c)));
 
         brixel->setPlayHead (&playHead);
         brixel->setRateAndBufferSizeDetails (sampleRate, blockSize);
@@ -58,16 +55,22 @@ struct LinkedBrixel
             throw std::runtime_error ("Brixel did not link");
     }
 
-    void process()
+    /** One cycle; returns how long Brixel's block took, in seconds. */
+    double process()
     {
+        auto& hub = *pivlo.getHub();
+        hub.pushAudioTimestamped (pivlo.getUniqueId(), pivloBlock.getArrayOfReadPointers(), blockSize, playHead.getTimeInSamples() + vorncom::publisherLatency);
+        hub.pushAudio (pivlo.getUniqueId(), pivloBlock.getArrayOfReadPointers(), blockSize);
+
         for (int c = 0; c < 2; ++c)
             juce::FloatVectorOperations::fill (buffer.getWritePointer (c), 0.25f, blockSize);
+        const auto start = std::chrono::steady_clock::now();
         brixel->processBlock (buffer, midi);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
 
         playHead.advance (blockSize);
-        if (playHead.getTimeInSamples() >= start + span)
-            playHead.setPosition (start);
+        return took.count();
     }
 };
 
@@ -92,11 +95,11 @@ void brixelAtRest (benchmark::State& state)
     LinkedBrixel linked;
     const bool playB = state.range (0) != 0;
     linked.brixel->getParameters()[BrixelParam::toggleAB]->setValue (playB ? 1.0f : 0.0f);
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 9; ++i)
         linked.process();
 
     for (auto _ : state)
-        linked.process();
+        state.SetIterationTime (linked.process());
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
 
@@ -113,7 +116,7 @@ void brixelCrossfading (benchmark::State& state)
     {
         if (blocks % 3 == 0)
             toggle->setValue (toggle->getValue() != 0.0f ? 0.0f : 1.0f);
-        linked.process();
+        state.SetIterationTime (linked.process());
         fading = fading && (blocks % 3 == 2 || linked.brixel->getAudioRoad().isCrossfading());
         ++blocks;
     }
@@ -194,5 +197,6 @@ void editorFrame (benchmark::State& state)
 BENCHMARK (plainCopy);
 BENCHMARK (editorFrame)->Arg (0)->Arg (1)->Arg (2)->ArgName ("screen");
 BENCHMARK (roadOnly)->Arg (0)->Arg (1)->ArgName ("B");
-BENCHMARK (brixelAtRest)->Arg (0)->Arg (1)->ArgName ("B");
-BENCHMARK (brixelCrossfading);
+// Brixel's block alone is timed (the Pivlo's hand-over is not).
+BENCHMARK (brixelAtRest)->Arg (0)->Arg (1)->ArgName ("B")->UseManualTime();
+BENCHMARK (brixelCrossfading)->UseManualTime();

@@ -54,15 +54,13 @@ void BrixelAudioRoad::prepare (double sampleRate, int maximumBlockSize)
 {
     m_maxBlockSize = juce::jmax (1, maximumBlockSize);
     m_bRaw.setSize (maxBChannels, m_maxBlockSize, false, true, false);
-    m_bLive.setSize (maxOutputChannels, m_maxBlockSize, false, true, false);
-    m_bStamped.setSize (maxOutputChannels, m_maxBlockSize, false, true, false);
+    m_bPlaying.setSize (maxOutputChannels, m_maxBlockSize, false, true, false);
+    m_bBefore.setSize (maxOutputChannels, m_maxBlockSize, false, true, false);
 
-    for (auto* lines : { &m_aDelay, &m_bDelay })
-        for (auto& line : *lines)
-            line.setDelay (juce::jmin (line.getMaximumDelay(), latencySamples));
+    for (auto& line : m_aDelay)
+        line.setDelay (juce::jmin (line.getMaximumDelay(), latencySamples));
 
     m_crossfade.setSampleRate (sampleRate);
-    m_roadFade.setSampleRate (sampleRate);
 
     // 1/20 s: the fade moves by 1/2400 per sample at 48 kHz.
     const int shuffleLength = sampleRate > 0.0 && sampleRate < 1.0e9 ? juce::jmax (1, (int) std::lround (sampleRate * shuffleFadeMs / 1000.0)) : 1;
@@ -74,14 +72,12 @@ void BrixelAudioRoad::prepare (double sampleRate, int maximumBlockSize)
 
 void BrixelAudioRoad::reset() noexcept
 {
-    // Nothing from before comes out of either delay line.
-    for (auto* lines : { &m_aDelay, &m_bDelay })
-        for (auto& line : *lines)
-            line.reset();
+    // Nothing from before comes out: A's delay lines fall silent, and B with them.
+    for (auto& line : m_aDelay)
+        line.reset();
+    m_bSilentFor = latencySamples;
 
-    // B takes the live road (just silenced) until the stamped one holds audio
-    // stamped after the restart: the stamps ahead of the transport were made before it.
-    m_roadFade.jumpTo (false);
+    // The stamps ahead of the transport were made before the restart.
     m_onStampedRoad = false;
     m_restarted = true;
     m_wasMoving = false;
@@ -153,7 +149,7 @@ void BrixelAudioRoad::processPiece (float* const* channels, int numChannels, int
     m_meters[2]->process (a);
 
     const bool bArrived = fetchB (source, numChannels, numSamples, transport) > 0;
-    auto& playing = *m_bPlaying;
+    auto& playing = m_bPlaying;
 
     // B plays only while it arrives; otherwise the output goes (or stays) to A.
     const bool towardsB = bArrived && isBSelected();
@@ -195,6 +191,32 @@ void BrixelAudioRoad::adaptB (int arrived, juce::AudioBuffer<float>& destination
     }
 }
 
+void BrixelAudioRoad::pullB (BSource& source, juce::AudioBuffer<float>& destination, int arrived, bool partial, int numChannels, int numSamples, const juce::int64* position) noexcept
+{
+    // B plays its first two channels, which go straight into the buffer when
+    // they need no adapting to the output (stereo from stereo or wider, mono
+    // from mono); a source that can leave channels out is asked for those
+    // alone, any other for all of them.
+    const int played = juce::jmin (arrived, maxOutputChannels);
+    const bool direct = numChannels == played;
+    float* pointers[maxBChannels] = {};
+    for (int c = 0; c < arrived; ++c)
+    {
+        if (c < played)
+            pointers[c] = (direct ? destination : m_bRaw).getWritePointer (c);
+        else
+            pointers[c] = partial ? nullptr : m_bRaw.getWritePointer (c);
+    }
+
+    if (position != nullptr)
+        source.pullStampedB (pointers, numSamples, *position);
+    else
+        source.pullPlainB (pointers, numSamples);
+
+    if (! direct)
+        adaptB (arrived, destination, numChannels, numSamples);
+}
+
 int BrixelAudioRoad::fetchB (BSource* source, int numChannels, int numSamples, Transport transport) noexcept
 {
     const float trimStart = m_currentTrim;
@@ -208,118 +230,69 @@ int BrixelAudioRoad::fetchB (BSource* source, int numChannels, int numSamples, T
         if (m_restarted || ! m_wasMoving || transport.position != m_nextPosition)
             m_stampedFrom = transport.position + latencySamples;
 
-        m_stampedPosition = transport.position;
         m_nextPosition = transport.position + numSamples;
     }
     m_restarted = false;
     m_wasMoving = transport.moving;
 
-    const bool wantStamped = transport.stampedPulls && transport.moving && m_stampedPosition >= m_stampedFrom;
-    const juce::int64 stampedPosition = m_stampedPosition;
-    // Standing still, the stamped road counts on from where the transport
-    // stood: its last 4096 samples of stamps hold what came in before the stop.
-    m_stampedPosition += numSamples;
-
+    const bool stamped = transport.stampedPulls && transport.moving && transport.position >= m_stampedFrom;
     const auto link = source != nullptr ? source->beginB (maxBChannels) : BSource::Link {};
     const int arrived = juce::jlimit (0, maxBChannels, link.channels);
 
     if (arrived == 0)
     {
-        // No B: the live road's delay line goes on with silence, so that B
-        // coming back plays nothing from before the gap.
         for (int c = 0; c < numChannels; ++c)
-        {
-            m_bLive.clear (c, 0, numSamples);
-            m_bDelay[(size_t) c].push (m_bLive.getReadPointer (c), numSamples);
-        }
-        m_bPlaying = &m_bLive;
-        m_roadFade.jumpTo (wantStamped);
+            m_bPlaying.clear (c, 0, numSamples);
+        m_bSilentFor = juce::jmax (0, m_bSilentFor - numSamples);
         storeChange (m_onStampedRoad, false);
         return 0;
     }
 
-    // Another peer: the live road forgets the last one's audio.
-    if (link.peer != m_peer)
+    if (stamped)
     {
-        for (auto& line : m_bDelay)
-            line.reset();
-        m_peer = link.peer;
-        m_roadFade.jumpTo (wantStamped);
-    }
+        pullB (*source, m_bPlaying, arrived, link.partial, numChannels, numSamples, &transport.position);
+        pullB (*source, m_bBefore, arrived, link.partial, numChannels, numSamples, nullptr);
 
-    // B plays its first two channels, which go straight into a road's buffer
-    // when they need no adapting to the output (stereo from stereo or wider,
-    // mono from mono); a source that can leave channels out is asked for
-    // those alone, any other for all of them.
-    const int played = juce::jmin (arrived, maxOutputChannels);
-    const bool direct = numChannels == played;
-    auto destinations = [&] (juce::AudioBuffer<float>& road, float** pointers) {
-        for (int c = 0; c < arrived; ++c)
+        // The stamps moved the place of the pulls (B had been judged a block
+        // off, or the peer skipped blocks): from the old place to the new over the block.
+        bool same = true;
+        for (int c = 0; c < numChannels && same; ++c)
+            same = std::equal (m_bBefore.getReadPointer (c), m_bBefore.getReadPointer (c) + numSamples, m_bPlaying.getReadPointer (c));
+
+        if (! same)
         {
-            if (c < played)
-                pointers[c] = (direct ? road : m_bRaw).getWritePointer (c);
-            else
-                pointers[c] = link.partial ? nullptr : m_bRaw.getWritePointer (c);
-        }
-        return pointers;
-    };
-    float* pointers[maxBChannels] = {};
-
-    // Whether this block hears the live road: alone, fading with the stamped
-    // one, or compared with it; while the stamped road plays alone the live
-    // road's delay line only takes the block in.
-    const bool liveHeard = ! wantStamped || m_roadFade.isRunning (true);
-
-    // The live road, every block, so that it holds the last 4096 samples whenever it is needed.
-    source->pullPlainB (destinations (m_bLive, pointers), numSamples);
-    if (! direct)
-        adaptB (arrived, m_bLive, numChannels, numSamples);
-    for (int c = 0; c < numChannels; ++c)
-    {
-        if (liveHeard)
-            m_bDelay[(size_t) c].processBlock (m_bLive.getWritePointer (c), numSamples);
-        else
-            m_bDelay[(size_t) c].push (m_bLive.getReadPointer (c), numSamples);
-    }
-
-    // The stamped road, while it plays or fades.
-    bool useStamped = false; // else the live buffer holds B (or the fade of both)
-    if (wantStamped || m_roadFade.getPosition() > 0)
-    {
-        source->pullStampedB (destinations (m_bStamped, pointers), numSamples, stampedPosition);
-        if (! direct)
-            adaptB (arrived, m_bStamped, numChannels, numSamples);
-        useStamped = wantStamped;
-
-        if (m_roadFade.isRunning (wantStamped))
-        {
-            const bool atAnEnd = m_roadFade.getPosition() == 0 || m_roadFade.getPosition() == m_roadFade.getLength();
-            bool same = atAnEnd;
-            for (int c = 0; c < numChannels && same; ++c)
-                same = std::equal (m_bLive.getReadPointer (c), m_bLive.getReadPointer (c) + numSamples, m_bStamped.getReadPointer (c));
-
-            if (same)
+            const Ramp towardsNew (0.0f, 1.0f, numSamples);
+            for (int c = 0; c < numChannels; ++c)
             {
-                // The roads agree (the peer's track comes first): no seam to hide.
-                m_roadFade.jumpTo (wantStamped);
-            }
-            else
-            {
-                m_roadFade.process (m_bLive.getArrayOfWritePointers(), m_bStamped.getArrayOfReadPointers(), numChannels, numSamples, wantStamped);
-                useStamped = false;
+                float* out = m_bPlaying.getWritePointer (c);
+                const float* before = m_bBefore.getReadPointer (c);
+                for (int i = 0; i < numSamples; ++i)
+                    out[i] = before[i] + towardsNew.at (i + 1) * (out[i] - before[i]);
             }
         }
     }
-    storeChange (m_onStampedRoad, m_roadFade.getPosition() > 0);
+    else
+    {
+        pullB (*source, m_bPlaying, arrived, link.partial, numChannels, numSamples, nullptr);
+    }
+    storeChange (m_onStampedRoad, stamped);
+
+    // Silent for as long as A's delay lines after a restart.
+    if (m_bSilentFor > 0)
+    {
+        const int silent = juce::jmin (m_bSilentFor, numSamples);
+        for (int c = 0; c < numChannels; ++c)
+            m_bPlaying.clear (c, 0, silent);
+        m_bSilentFor -= silent;
+    }
 
     // The trim, in place (nothing to do at unity, the usual gain).
-    m_bPlaying = useStamped ? &m_bStamped : &m_bLive;
     if (trimStart != 1.0f || m_currentTrim != 1.0f)
     {
         const Ramp trim (trimStart, m_currentTrim, numSamples);
         for (int c = 0; c < numChannels; ++c)
         {
-            float* samples = m_bPlaying->getWritePointer (c);
+            float* samples = m_bPlaying.getWritePointer (c);
             for (int i = 0; i < numSamples; ++i)
                 samples[i] *= trim.at (i);
         }

@@ -16,26 +16,17 @@
     output between A and B with the 40 ms crossfade, runs the blind test's
     shuffle fade and meters B.
 
-    B comes through BSource (the hub in the plug-in, a fake in tests) by one of
-    two roads, and plays 4096 samples late like A on both:
-    - the stamped road: the frames the peer stamped with the transport position
-      plus its latency, pulled at this block's position. Exact whatever order
-      the host processes the tracks in, but only while the transport moves
-      without a break: the stamps of a stopped transport stand still, and
-      after a stop, a locate, a loop or a restart the stamps ahead hold audio
-      from before the break until the peer has stamped them anew;
-    - the live road: the peer's frames in the order it published them (the
-      plain pull), through a 4096-sample delay line of this road. It is what
-      the peer processes now, 4096 samples late, whatever the transport does;
-      but a plain pull cannot know whether the peer has processed the current
-      cycle yet, so B comes 4096 samples late when the host processes the
-      peer's track first and one block more when it processes it after this one.
-    The stamped road plays while the pull mode allows it, the transport moves,
-    and 4096 samples have passed since the last break (start, restart, stop,
-    jump) and since prepare() or reset(); the live road plays otherwise (and
-    always with plain pulls). Both are fed every block. A change of road is
-    seamless when the two give the same samples (the peer's track processed
-    first) and a 40 ms crossfade between the roads otherwise.
+    B comes through BSource (the hub in the plug-in, a fake in tests) already
+    4096 samples late, like A: the peer's input 4096 samples of the host's
+    processing before this block, whatever the transport does. Every block
+    pulls the peer's frames that follow the last block's (the plain pull).
+    While the pull mode allows it, the transport moves, and 4096 samples have
+    passed since the last break (start, restart, stop, jump) and since
+    prepare() or reset(), the block first pulls at its transport position (the
+    stamped pull), which ties the place of the pulls to the stamps exactly;
+    when that moves the place (the source had judged the host's cycle wrong),
+    the block crosses from the old place to the new over its length.
+    After prepare() and reset() B is silent for 4096 samples, as A is.
 
     A B of any channel count is heard: mono B plays on both channels of a
     stereo output at -3 dB each, a stereo or wider B folds its first two
@@ -74,14 +65,16 @@ public:
 
         virtual Link beginB (int maxChannels) noexcept = 0;
 
-        /** The peer's frames stamped position ... position + numSamples - 1
-            into channels 0 .. channels - 1 of dest (zeros where none are stored).
-            A partial source leaves a channel whose pointer is null alone; the
-            road passes null pointers to no other source. */
+        /** The frames of the peer's stream that follow those of the last
+            pull, after tying their place to the frames the peer stamped
+            position ... position + numSamples - 1, into channels
+            0 .. channels - 1 of dest. A partial source leaves a channel whose
+            pointer is null alone; the road passes null pointers to no other source. */
         virtual void pullStampedB (float* const* dest, int numSamples, juce::int64 position) noexcept = 0;
 
-        /** The peer's next numSamples frames in the order it published them
-            (channels as pullStampedB). */
+        /** The frames of the peer's stream that follow those of the last pull
+            (channels as pullStampedB). Right after pullStampedB with the same
+            length: that block again, from its place before the stamps moved it. */
         virtual void pullPlainB (float* const* dest, int numSamples) noexcept = 0;
     };
 
@@ -90,7 +83,7 @@ public:
     {
         juce::int64 position = 0; ///< the sample position of the block's first sample
         bool moving = true; ///< the position moves with the audio (false: stopped, or no position at all)
-        bool stampedPulls = true; ///< the pull mode allows the stamped road
+        bool stampedPulls = true; ///< the pull mode allows pulls at the transport's position
     };
 
     static constexpr int latencySamples = 4096;
@@ -107,9 +100,9 @@ public:
         fade lengths and the delays, then reset(). Message thread, no audio running. */
     void prepare (double sampleRate, int maximumBlockSize);
 
-    /** Forgets the audio it holds (the host restarts processing): A's and B's
-        delay lines fall silent, the meters start afresh and B takes the live
-        road until the stamped one holds audio stamped after the restart. The
+    /** Forgets the audio it holds (the host restarts processing): A's delay
+        lines fall silent, B is silent for as long, the meters start afresh and
+        the stamped pulls wait for 4096 samples of a moving transport. The
         selection, the trim and the fades' positions stay. No audio running. */
     void reset() noexcept;
 
@@ -153,7 +146,7 @@ public:
     /** True while the A/B crossfade has not reached the side that plays. */
     bool isCrossfading() const noexcept { return m_crossfading.load(); }
 
-    /** True when B came from the stamped road in the last block (entirely or fading). */
+    /** True when the last block pulled B at its transport position. */
     bool isOnStampedRoad() const noexcept { return m_onStampedRoad.load(); }
 
     /** The RMS meters: 0 A channel 0, 1 B channel 0, 2 A channel 1, 3 B channel 1. */
@@ -171,31 +164,29 @@ private:
     void processPiece (float* const* channels, int numChannels, int numSamples, BSource* source, Transport transport) noexcept;
     int fetchB (BSource* source, int numChannels, int numSamples, Transport transport) noexcept;
     void adaptB (int arrived, juce::AudioBuffer<float>& destination, int numChannels, int numSamples) noexcept;
+    void pullB (BSource& source, juce::AudioBuffer<float>& destination, int arrived, bool partial, int numChannels, int numSamples, const juce::int64* position) noexcept;
     void applyShuffle (float* const* channels, int numChannels, int numSamples) noexcept;
 
     BrixelRandom& m_random;
 
     // Audio thread, sized by prepare().
     std::array<CDelayFilter<float>, maxOutputChannels> m_aDelay;
-    std::array<CDelayFilter<float>, maxOutputChannels> m_bDelay; // the live road's
     juce::AudioBuffer<float> m_bRaw; // as pulled, where B needs adapting to the output
-    juce::AudioBuffer<float> m_bLive, m_bStamped; // each road's B, adapted to the output
-    juce::AudioBuffer<float>* m_bPlaying = &m_bLive; // B as it plays: the road's buffer, trimmed in place
+    juce::AudioBuffer<float> m_bPlaying; // B as it plays, adapted to the output and trimmed
+    juce::AudioBuffer<float> m_bBefore; // the plain pull of a stamped block: B at the place before the stamps
     BrixelCrossfade m_crossfade;
-    BrixelCrossfade m_roadFade; // 0: the live road, its length: the stamped road
     int m_maxBlockSize = 0;
+    int m_bSilentFor = 0; // samples of B still silent after prepare() or reset(), as A's delay lines are
     int m_shuffleLength = 1;
     int m_shufflePosition = 1; // full level at m_shuffleLength
     int m_shuffleDirection = 0; // -1 falling, +1 rising, 0 at rest
     float m_currentTrim = 1.0f;
 
-    // The transport as the roads follow it (audio thread; reset() starts it afresh).
+    // The transport as the stamped pulls follow it (audio thread; reset() starts it afresh).
     bool m_restarted = true; // no block since reset(): the next moving block is a break
     bool m_wasMoving = false;
     juce::int64 m_nextPosition = 0; // where a moving block would go on without a break
-    juce::int64 m_stampedFrom = 0; // the stamped road holds new audio from this position on
-    juce::int64 m_stampedPosition = 0; // where the stamped road reads: the transport's, counted on while it stands
-    int m_peer = -1; // whose audio the live road's delay line holds
+    juce::int64 m_stampedFrom = 0; // the stamps are the peer's of 4096 samples ago from this position on
 
     // Shared.
     std::array<ZuJuceObserverRmsMeter::Ptr, 4> m_meters;

@@ -26,9 +26,10 @@
     (an undo here must not move the peer's gain behind its user's back) and
     is not sent back.
 
-    B is the linked Pivlo64's input 4096 samples late, like A: time-stamped
-    while the transport plays (when the pull mode allows), as it comes while
-    the transport stands (see BrixelAudioRoad for the two roads). A Pivlo64
+    B is the linked Pivlo64's input 4096 samples of processing late, like A,
+    whatever the transport does; pulled at the transport's position too while
+    the transport plays (when the pull mode allows), which ties it to the
+    stamps exactly (see BrixelAudioRoad). A Pivlo64
     that runs at another sample rate than this instance (both told to a hub
     that reports rates) gives a silent B from the first block, and the timer
     logs one "WARNING: " naming both rates. Every prepare and reset() empties

@@ -72,20 +72,35 @@ protected:
 
     vorncom::IVornManager& hub() { return *receiver.getHub(); }
 
-    juce::AudioBuffer<float> pullPlain (int numSamples)
-    {
-        juce::AudioBuffer<float> out (vorncom::maxChannels, numSamples);
-        out.clear();
-        hub().pullAudio (receiver.getUniqueId(), out.getArrayOfWritePointers(), numSamples, pivloId);
-        return out;
-    }
-
     juce::AudioBuffer<float> pullStamped (int numSamples, juce::int64 position)
     {
         juce::AudioBuffer<float> out (vorncom::maxChannels, numSamples);
         out.clear();
         hub().pullAudioTimestamped (receiver.getUniqueId(), out.getArrayOfWritePointers(), numSamples, pivloId, position);
         return out;
+    }
+
+    /** What the plug-in handed the hub in numBlocks blocks of numSamples that
+        it played from `from` on, as the receiver gets them: the plug-in plays
+        on (silence) for the latency, the receiver pulling each block at its
+        position plus the latency once the plug-in has played that far. */
+    std::vector<juce::AudioBuffer<float>> handedOver (zu::host::HostedPlugin& plugin, juce::int64 from, int numSamples, int numBlocks)
+    {
+        std::vector<juce::AudioBuffer<float>> blocks;
+        while ((int) blocks.size() < numBlocks)
+        {
+            const auto stamp = from + (juce::int64) blocks.size() * numSamples + 4096;
+            if (plugin.playHead->getTimeInSamples() == stamp)
+            {
+                blocks.push_back (pullStamped (numSamples, stamp));
+                continue;
+            }
+
+            juce::AudioBuffer<float> silence (2, numSamples);
+            silence.clear();
+            zu::host::PluginHost::process (plugin, silence);
+        }
+        return blocks;
     }
 
     static juce::AudioProcessorParameter& parameter (zu::host::HostedPlugin& plugin, const juce::String& name)
@@ -274,9 +289,7 @@ TEST_F (PivloBundleTest, AudioThruOffMutesTheOutputWhileTheHubGetsTheUndelayedBl
     zu::host::PluginHost::process (*plugin, block);
 
     EXPECT_EQ (block.getMagnitude (0, blockSize), 0.0f);
-    expectSameChannels (pullPlain (blockSize), input);
-    expectSameChannels (pullStamped (blockSize, 96000 + 4096), input);
-    EXPECT_EQ (pullStamped (blockSize, 96000).getMagnitude (0, blockSize), 0.0f);
+    expectSameChannels (handedOver (*plugin, 96000, blockSize, 1)[0], input);
 }
 
 TEST_F (PivloBundleTest, WithAudioThruAnImpulseComesOutAfterTheLatency)
@@ -299,9 +312,10 @@ TEST_F (PivloBundleTest, WithAudioThruAnImpulseComesOutAfterTheLatency)
         for (int c = 0; c < 2; ++c)
             output.copyFrom (c, b * blockSize, block, c, 0, blockSize);
 
-        if (b == 0)
+        // The hub got it as it came in: a receiver the latency later gets it there.
+        if ((b + 1) * blockSize == 4096)
         {
-            EXPECT_EQ (pullPlain (blockSize).getSample (0, 0), 1.0f) << "the hub got it at once";
+            EXPECT_EQ (pullStamped (blockSize, 4096).getSample (0, 0), 1.0f);
         }
     }
 
@@ -333,18 +347,20 @@ TEST_F (PivloBundleTest, TestStatesOnBlocksOfOnes)
         ASSERT_NE (plugin, nullptr);
         ASSERT_EQ (exports->setTestState (pivloId, c.state), 1);
 
-        for (auto* expected : { &c.first, &c.second })
+        const auto from = plugin->playHead->getTimeInSamples();
+        for (int b = 0; b < 2; ++b)
         {
             juce::AudioBuffer<float> block (2, 4);
             for (int ch = 0; ch < 2; ++ch)
                 juce::FloatVectorOperations::fill (block.getWritePointer (ch), 1.0f, 4);
             zu::host::PluginHost::process (*plugin, block);
+        }
 
-            const auto published = pullPlain (4);
+        const auto published = handedOver (*plugin, from, 4, 2);
+        for (int b = 0; b < 2; ++b)
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = 0; i < 4; ++i)
-                    EXPECT_EQ (published.getSample (ch, i), (*expected)[(size_t) i]) << ch << "/" << i;
-        }
+                    EXPECT_EQ (published[(size_t) b].getSample (ch, i), (b == 0 ? c.first : c.second)[(size_t) i]) << b << ": " << ch << "/" << i;
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 using namespace zu::test::e2e;
 using zu::host::MusicSignal;
@@ -188,10 +189,10 @@ TEST_F (ZuEndToEndRoadTest, WithTheTransportStoppedBIsPivlosInputNowAndGoesOnWhe
 }
 
 //==============================================================================
-// With plain pulls B comes 4096 samples late like A, whichever track the
-// host processes first: exactly 4096 when Pivlo64's track comes first, one
-// block more when it comes after Brixel64's (a plain pull cannot know what
-// Pivlo64 has not yet processed in this cycle).
+// With plain pulls alone (the hosts whose positions do not line up between
+// tracks) B is 4096 samples late like A whichever track the host processes
+// first, playing or stopped, in a host that runs in time: the hub tells from
+// the clock which of Pivlo64's blocks belong to the cycle at hand.
 TEST_F (ZuEndToEndRoadTest, PlainPullsComeLateByTheLatencyWhicheverTrackComesFirst)
 {
     const ScopedPullSetting plain (0.001f);
@@ -214,10 +215,28 @@ TEST_F (ZuEndToEndRoadTest, PlainPullsComeLateByTheLatencyWhicheverTrackComesFir
         ASSERT_TRUE (waitForLink (brixel, pivlo));
         ASSERT_TRUE (select (brixel, true));
 
-        const auto start = m_session.getPosition();
-        const int lag = latency + (pivloFirst ? 0 : blockSize);
-        const Expected b = [&] (int channel, juce::int64 t) { return t - lag < start ? 0.0f : music.getSample (channel, t - lag); };
-        ASSERT_TRUE (renderAndCheck (3 * latency / blockSize, { { &brixel, b } }));
+        // The music follows the transport: stopped, Pivlo64 takes in the
+        // block at the position again and again. B is what it took in 4096
+        // samples of processing earlier.
+        const auto first = m_session.getProcessedSamples();
+        std::vector<juce::int64> positions; // the music's index of each processed sample from there
+        const Expected b = [&] (int channel, juce::int64 t) {
+            const auto k = t - first - latency;
+            return k < 0 ? 0.0f : music.getSample (channel, positions[(size_t) k]);
+        };
+
+        m_session.setRealTime (true);
+        for (int block = 0; block < 3 * latency / blockSize; ++block)
+        {
+            m_session.setPlaying (block < 12 || block >= 18);
+            for (int i = 0; i < blockSize; ++i)
+                positions.push_back (m_session.getPosition() + i);
+
+            const auto clock = m_session.getProcessedSamples();
+            m_session.renderBlock();
+            ASSERT_TRUE (blockMatches (brixel.output(), clock, b)) << "block " << block << (m_session.isPlaying() ? ", playing" : ", stopped");
+        }
+        m_session.setRealTime (false);
 
         m_session.removeTrack (*brixel.track);
         m_session.removeTrack (*pivlo.track);

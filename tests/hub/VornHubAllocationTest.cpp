@@ -63,6 +63,7 @@ TEST (VornHubAllocationTest, AudioThreadCallsDoNotAllocate)
     const auto b = brixel.getUniqueId();
     hub->setChannelCount (p, 2);
     hub->setBlockSize (p, 512);
+    hub->setBlockSize (b, 512); // the reader starts after its prepare: the floor, the clock's judgement
     ASSERT_TRUE (hub->link (b, p));
 
     auto block = stampedBlock (2, 512, 0);

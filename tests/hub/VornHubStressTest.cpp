@@ -3,8 +3,9 @@
 // thread linking, unlinking, resizing stores, writing gains and test states,
 // restoring links and connecting and dropping instances meanwhile.
 //
-// Every pulled sample is checked against where it says it came from. Built in
-// the tsan preset, this is the test that ThreadSanitizer must pass.
+// Every pulled sample is checked against where it says it came from: its place
+// in the publisher's stream. Built in the tsan preset, this is the test that
+// ThreadSanitizer must pass.
 
 #include "VornHubTestAudio.h"
 #include "VornHubTestSupport.h"
@@ -39,50 +40,59 @@ struct Findings
 {
     std::atomic<long> wrongSamples { 0 };
     std::atomic<long> writtenPastRecord { 0 };
-    std::atomic<long> stampedSamplesChecked { 0 };
-    std::atomic<long> fifoFramesChecked { 0 };
+    std::atomic<long> framesChecked { 0 };
 };
 
-/** Publisher side of one audio thread: contiguous stamps from 0, both stores every block. */
-void publish (vorncom::IVornManager& hub, FakeVornInstance& publisher, std::atomic<int64_t>& published, const std::atomic<bool>& stop)
+/** Publisher side of one audio thread, as the first plug-in pushes: each block
+    stamped ahead of its transport by the latency, then plain; every sample
+    says its place in the stream. */
+void publish (vorncom::IVornManager& hub, FakeVornInstance& publisher, int numSamples, std::atomic<int64_t>& published, const std::atomic<bool>& stop)
 {
-    AudioBlock block (pushedChannels, blockSize);
-    for (int64_t stamp = 0; ! stop.load(); stamp += blockSize)
+    AudioBlock block (pushedChannels, numSamples);
+    for (int64_t place = 0; ! stop.load(); place += numSamples)
     {
         for (int c = 0; c < pushedChannels; ++c)
-            for (int i = 0; i < blockSize; ++i)
-                block.at (c, i) = stampedSample (stamp + i, c);
+            for (int i = 0; i < numSamples; ++i)
+                block.at (c, i) = stampedSample (place + i, c);
 
         // What the first plug-in does with the fields the hub writes.
         publisher.replaceTestState (100, 101);
         (void) publisher.getSharedGain();
 
-        hub.pushAudioTimestamped (publisher.getUniqueId(), block.read(), blockSize, stamp);
-        hub.pushAudio (publisher.getUniqueId(), block.read(), blockSize);
-        published.store (stamp + blockSize);
+        hub.pushAudioTimestamped (publisher.getUniqueId(), block.read(), numSamples, place + vorncom::publisherLatency);
+        hub.pushAudio (publisher.getUniqueId(), block.read(), numSamples);
+        published.store (place + numSamples);
         std::this_thread::yield();
     }
 }
 
-/** Checks a FIFO pull: a run of consecutive frames, each consistent over its channels, then zeros. */
-void checkFifo (const AudioBlock& pulled, int numChannels, Findings& findings)
+/** Checks a pull: zeros, a run of consecutive frames, each whole (every
+    channel of one place, or zeros in a channel the publisher has just stopped
+    carrying), zeros; nothing else. */
+void checkPull (const AudioBlock& pulled, int numChannels, int numSamples, Findings& findings)
 {
-    bool inZeros = false;
+    enum
+    {
+        leadingZeros,
+        frames,
+        trailingZeros
+    } part = leadingZeros;
     int64_t previous = -1;
-    for (int i = 0; i < blockSize; ++i)
+    for (int i = 0; i < numSamples; ++i)
     {
         const float first = pulled.data[0][(size_t) i];
         if (first == 0.0f)
         {
-            inZeros = true;
+            if (part == frames)
+                part = trailingZeros;
             for (int c = 1; c < numChannels; ++c)
                 if (pulled.data[(size_t) c][(size_t) i] != 0.0f)
                     ++findings.wrongSamples;
             continue;
         }
 
-        const auto frame = (int64_t) (first - 0.5f); // stamp % 100000, from channel 0
-        bool right = ! inZeros && (previous < 0 || frame == (previous + 1) % 100000);
+        const auto frame = (int64_t) (first - 0.5f); // place % 100000, from channel 0
+        bool right = part != trailingZeros && (previous < 0 || frame == (previous + 1) % 100000);
         for (int c = 1; c < numChannels; ++c)
         {
             const float value = pulled.data[(size_t) c][(size_t) i];
@@ -91,12 +101,13 @@ void checkFifo (const AudioBlock& pulled, int numChannels, Findings& findings)
 
         if (! right)
             ++findings.wrongSamples;
+        part = frames;
         previous = frame;
-        ++findings.fifoFramesChecked;
+        ++findings.framesChecked;
     }
 }
 
-/** Receiver side of one audio thread: record, then a stamped pull and a FIFO pull. */
+/** Receiver side of one audio thread: record, then a stamped pull and the plain pull of the same block. */
 void receive (vorncom::IVornManager& hub, FakeVornInstance& receiver, const std::vector<FakeVornInstance*>& publishers, const std::array<std::atomic<int64_t>, 2>& published, const std::atomic<int32_t>& transientId, const std::atomic<bool>& stop, Findings& findings)
 {
     AudioBlock pulled (vorncom::maxChannels + 1, blockSize);
@@ -122,26 +133,20 @@ void receive (vorncom::IVornManager& hub, FakeVornInstance& receiver, const std:
                         ++findings.writtenPastRecord;
         };
 
-        // Stamped: a little behind the newest block, where frames are likely to be.
-        const int64_t from = std::max<int64_t> (0, newest - 3 * blockSize + (int64_t) (round % 7));
+        // Stamped at the transport of the newest block, give or take (the
+        // stamps line up, or not), then the plain pull of the same block.
+        const int64_t position = std::max<int64_t> (0, newest - blockSize + (int64_t) (round % 7) - 3);
         prepare();
-        hub.pullAudioTimestamped (receiver.getUniqueId(), pulled.write(), blockSize, peer, from);
+        hub.pullAudioTimestamped (receiver.getUniqueId(), pulled.write(), blockSize, peer, position);
         checkCanaries();
-        for (int c = 0; c < info.channels; ++c)
-            for (int i = 0; i < blockSize; ++i)
-            {
-                const float value = pulled.data[(size_t) c][(size_t) i];
-                if (value != 0.0f && value != stampedSample (from + i, c))
-                    ++findings.wrongSamples;
-                if (value != 0.0f)
-                    ++findings.stampedSamplesChecked;
-            }
+        if (info.channels > 0)
+            checkPull (pulled, info.channels, blockSize, findings);
 
         prepare();
         hub.pullAudio (receiver.getUniqueId(), pulled.write(), blockSize, peer);
         checkCanaries();
         if (info.channels > 0)
-            checkFifo (pulled, info.channels, findings);
+            checkPull (pulled, info.channels, blockSize, findings);
 
         std::this_thread::yield();
     }
@@ -179,7 +184,7 @@ TEST (VornHubStressTest, PushPullAndControlFromManyThreadsAtOnce)
 
     std::vector<std::thread> threads;
     for (size_t i = 0; i < publishers.size(); ++i)
-        threads.emplace_back (publish, std::ref (hub), std::ref (*publishers[i]), std::ref (published[i]), std::cref (stop));
+        threads.emplace_back (publish, std::ref (hub), std::ref (*publishers[i]), blockSize, std::ref (published[i]), std::cref (stop));
     for (auto& r : receivers)
         threads.emplace_back (receive, std::ref (hub), std::ref (*r), std::cref (publisherList), std::cref (published), std::cref (transientId), std::cref (stop), std::ref (findings));
 
@@ -194,8 +199,13 @@ TEST (VornHubStressTest, PushPullAndControlFromManyThreadsAtOnce)
         hub.link (r, p);
         hub.setConnectionGain (p, (float) (rounds % 10) / 10.0f);
         exports.setTestState (p, 100);
-        hub.setChannelCount (p, rounds % 3 == 0 ? 2 : pushedChannels);
-        hub.setBlockSize (p, rounds % 5 == 0 ? 4096 : blockSize);
+        // The publisher prepares again now and then (new streams, or what it
+        // published is over): readers get its frames the latency after that.
+        if (rounds % 16 == 0)
+        {
+            hub.setChannelCount (p, (rounds / 16) % 3 == 0 ? 2 : pushedChannels);
+            hub.setBlockSize (p, (rounds / 16) % 5 == 0 ? 4096 : blockSize);
+        }
         hub.transportStopped (p);
         (void) connectionIdsOf (hub);
         (void) linkedIdsOf (hub, p);
@@ -227,80 +237,44 @@ TEST (VornHubStressTest, PushPullAndControlFromManyThreadsAtOnce)
 
     EXPECT_EQ (findings.wrongSamples.load(), 0);
     EXPECT_EQ (findings.writtenPastRecord.load(), 0);
-    EXPECT_GT (findings.stampedSamplesChecked.load(), 0) << "no stamped audio arrived at all";
-    EXPECT_GT (findings.fifoFramesChecked.load(), 0) << "no FIFO audio arrived at all";
+    EXPECT_GT (findings.framesChecked.load(), 0) << "no audio arrived at all";
     EXPECT_GT (rounds, 10);
     EXPECT_FALSE (receivers[0]->getEndedIds().empty()) << "the transient instances ended";
 
-    std::printf ("%ld control rounds, %ld stamped samples and %ld FIFO frames checked\n",
-                 rounds,
-                 findings.stampedSamplesChecked.load(),
-                 findings.fifoFramesChecked.load());
+    std::printf ("%ld control rounds, %ld frames checked\n", rounds, findings.framesChecked.load());
 }
 
-TEST (VornHubStressTest, StampsRewrittenWhileReadersCopyThemNeverArriveTorn)
+TEST (VornHubStressTest, FramesOverwrittenALapLaterWhileReadersCopyThemNeverArriveTorn)
 {
-    // The publisher writes the same stamps over and over, each time with new
-    // content (a host looping a short stretch, or repeating a position), while
-    // receivers copy exactly those stamps: the writer meets readers in the same
-    // pages all the time. A frame that arrives must be whole (every channel of
-    // one write), and a page (256 stamps) copied at once must be of one write.
+    // A publisher that runs far ahead of its readers (no clock paces it) laps
+    // the stream while they copy: the writer meets readers in the pages it is
+    // about to overwrite all the time. A frame that arrives must be whole
+    // (every channel of one place) and in order.
     HubTestExports exports (installTestHub());
     ASSERT_TRUE (exports.isComplete());
 
-    constexpr int64_t first = 1000; // from inside one page to inside the fourth
-    constexpr int numSamples = 600;
-    constexpr int pageLength = 256;
-
+    constexpr int pushed = 512; // a lap of the stream every 32 blocks
     FakeVornInstance publisher (vorncom::publisherMagic, "PIVLO 1");
     publisher.connect (pushedChannels);
     auto& hub = *publisher.getHub();
     const auto p = publisher.getUniqueId();
-    hub.setBlockSize (p, 512);
-
-    auto valueOf = [] (long write, int channel) { return (float) ((write % 500000) * 16 + channel + 1); };
+    hub.setBlockSize (p, pushed);
 
     std::atomic<bool> stop { false };
-    std::atomic<long> writes { 0 }, tornFrames { 0 }, mixedPages { 0 }, framesFound { 0 };
-
-    std::thread writer ([&] {
-        AudioBlock block (pushedChannels, numSamples);
-        for (long write = 1; ! stop.load(); ++write)
-        {
-            for (int c = 0; c < pushedChannels; ++c)
-                std::fill (block.data[(size_t) c].begin(), block.data[(size_t) c].end(), valueOf (write, c));
-            hub.pushAudioTimestamped (p, block.read(), numSamples, first);
-            writes.store (write);
-        }
-    });
+    std::atomic<int64_t> published { 0 };
+    Findings findings;
+    std::thread writer (publish, std::ref (hub), std::ref (publisher), pushed, std::ref (published), std::cref (stop));
 
     auto read = [&] {
         FakeVornInstance receiver (vorncom::receiverMagic, "Brixel");
         receiver.connect (2);
-        AudioBlock pulled (pushedChannels, numSamples);
+        AudioBlock pulled (pushedChannels, blockSize);
         while (! stop.load())
         {
             vorncom::VornConnectionInfo info;
             hub.getConnectionInfo (&info, p);
-            hub.pullAudioTimestamped (receiver.getUniqueId(), pulled.write(), numSamples, p, first);
-
-            float pageValue = 0.0f;
-            for (int i = 0; i < numSamples; ++i)
-            {
-                const float value = pulled.data[0][(size_t) i];
-                if ((first + i) % pageLength == 0)
-                    pageValue = 0.0f;
-                if (value == 0.0f)
-                    continue;
-
-                ++framesFound;
-                for (int c = 1; c < pushedChannels; ++c)
-                    if (pulled.data[(size_t) c][(size_t) i] != value + (float) c)
-                        ++tornFrames;
-                if (pageValue != 0.0f && value != pageValue)
-                    ++mixedPages;
-                pageValue = value;
-            }
+            hub.pullAudio (receiver.getUniqueId(), pulled.write(), blockSize, p);
+            checkPull (pulled, pushedChannels, blockSize, findings);
         }
     };
     std::vector<std::thread> readers;
@@ -313,9 +287,8 @@ TEST (VornHubStressTest, StampsRewrittenWhileReadersCopyThemNeverArriveTorn)
     for (auto& r : readers)
         r.join();
 
-    EXPECT_EQ (tornFrames.load(), 0);
-    EXPECT_EQ (mixedPages.load(), 0);
-    EXPECT_GT (framesFound.load(), 0) << "the readers found nothing";
-    EXPECT_GT (writes.load(), 1000) << "the writer was held up";
-    std::printf ("%ld writes, %ld frames found\n", writes.load(), framesFound.load());
+    EXPECT_EQ (findings.wrongSamples.load(), 0);
+    EXPECT_GT (findings.framesChecked.load(), 0) << "the readers found nothing";
+    EXPECT_GT (published.load(), 100 * pushed) << "the writer was held up";
+    std::printf ("%ld frames published, %ld frames checked\n", (long) published.load(), findings.framesChecked.load());
 }

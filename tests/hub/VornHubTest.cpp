@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
+#include <thread>
 
 using namespace zu::test;
 using vorncom::VornConnectionInfo;
@@ -281,262 +284,382 @@ TEST_F (VornHubTest, KeepsWhatThePublisherTellsIt)
 }
 
 //==============================================================================
-TEST_F (VornHubTest, TimestampedAudioIsReadAtExactlyItsStamps)
+// The audio exchange: a publisher pushes each block as Pivlo64 does (stamped at
+// its transport position plus the latency, then plain); every sample it pushes
+// says its place in its stream (stampedSample of the place). A reader gets the
+// frames published the latency before its own block, in processing time.
+
+namespace
 {
-    auto pivlo = connected (vorncom::publisherMagic, 2);
-    auto brixel = connected (vorncom::receiverMagic, 2);
-    auto& hub = *pivlo->getHub();
-    const auto p = pivlo->getUniqueId();
-    const auto b = brixel->getUniqueId();
-    hub.setBlockSize (p, 64);
+constexpr int latency = vorncom::publisherLatency;
 
-    constexpr int64_t s = 48000;
-    const auto block = stampedBlock (2, 64, s);
-    hub.pushAudioTimestamped (p, block.read(), 64, s);
-
-    struct Case
-    {
-        const char* name;
-        int64_t from;
-    };
-    for (auto c : { Case { "at s", s }, Case { "before s", s - 40 }, Case { "after s", s + 30 }, Case { "long before", s - 5000 }, Case { "long after", s + 5000 } })
-    {
-        SCOPED_TRACE (c.name);
-        AudioBlock pulled (2, 64, -1.0f);
-        ASSERT_EQ (recordOf (hub, p).channels, 2);
-        hub.pullAudioTimestamped (b, pulled.write(), 64, p, c.from);
-
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < 64; ++i)
-            {
-                const auto stamp = c.from + i;
-                const float expected = (stamp >= s && stamp < s + 64) ? stampedSample (stamp, ch) : 0.0f;
-                ASSERT_EQ (pulled.at (ch, i), expected) << "channel " << ch << ", stamp " << stamp;
-            }
-    }
-
-    // One store length later the same places hold new stamps: the old ones read as zeros.
-    const int64_t later = s + 32768;
-    hub.pushAudioTimestamped (p, stampedBlock (2, 64, later).read(), 64, later);
-    AudioBlock pulled (2, 64, -1.0f);
-    recordOf (hub, p);
-    hub.pullAudioTimestamped (b, pulled.write(), 64, p, s);
-    EXPECT_EQ (pulled.data[0], std::vector<float> (64, 0.0f));
-    hub.pullAudioTimestamped (b, pulled.write(), 64, p, later);
-    EXPECT_EQ (pulled.at (1, 63), stampedSample (later + 63, 1));
+/** One channel of the frames from place on; zeros before lowest. */
+std::vector<float> framesAt (int64_t place, int numSamples, int channel = 0, int64_t lowest = 0)
+{
+    std::vector<float> frames ((size_t) numSamples);
+    for (int i = 0; i < numSamples; ++i)
+        frames[(size_t) i] = place + i >= lowest ? stampedSample (place + i, channel) : 0.0f;
+    return frames;
 }
 
-TEST_F (VornHubTest, TimestampedStoreKeepsEveryFrameItHoldsWhateverTheBlocksAre)
+std::vector<float> zeros (int numSamples) { return std::vector<float> ((size_t) numSamples, 0.0f); }
+
+/** A publisher of some channels and largest block, and a receiver of two, on the hub. */
+class Exchange
 {
-    // The store is copied in pages of a few hundred frames: blocks that start
-    // and end anywhere, leave gaps, go back or overlap keep exactly what a
-    // frame-by-frame store keeps. Each push marks its frames with its own bias.
-    struct Push
+public:
+    Exchange (int numChannels, int blockSize)
+        : pivlo (std::make_unique<FakeVornInstance> (vorncom::publisherMagic, "Pivlo")),
+          brixel (std::make_unique<FakeVornInstance> (vorncom::receiverMagic, "Brixel"))
     {
-        int64_t first;
-        int numSamples;
-        float bias;
-    };
-    struct Case
+        pivlo->connect (numChannels);
+        brixel->connect (2);
+        EXPECT_NE (pivlo->getHub(), nullptr);
+        p = pivlo->getUniqueId();
+        b = brixel->getUniqueId();
+        m_numChannels = numChannels;
+        hub().setBlockSize (p, blockSize);
+    }
+
+    vorncom::IVornManager& hub() const { return *pivlo->getHub(); }
+
+    /** One block of the publisher's processing, its transport at position. */
+    void push (int numSamples, int64_t position)
     {
-        const char* name;
-        std::vector<Push> pushes;
-        int64_t from;
-        int numSamples;
-    };
+        const auto block = stampedBlock (m_numChannels, numSamples, m_place);
+        hub().pushAudioTimestamped (p, block.read(), numSamples, position + latency);
+        hub().pushAudio (p, block.read(), numSamples);
+        m_place += numSamples;
+    }
 
-    std::vector<Push> contiguous;
-    for (int64_t first = 0; first < 1500; first += 100)
-        contiguous.push_back ({ first, 100, 0.0f });
-
-    const Case cases[] = {
-        { "blocks of 100 across page borders", contiguous, 37, 1400 },
-        { "a gap inside a page", { { 0, 10, 0.0f }, { 20, 10, 0.25f } }, 0, 40 },
-        { "a block before the one held", { { 20, 10, 0.0f }, { 0, 10, 0.25f } }, 0, 40 },
-        { "a block over part of the held ones", { { 0, 300, 0.0f }, { 150, 300, 0.25f } }, 0, 600 },
-        { "the same stamps again", { { 500, 64, 0.0f }, { 500, 64, 0.25f } }, 480, 100 },
-        { "negative stamps", { { -300, 200, 0.0f }, { -100, 150, 0.25f } }, -310, 400 },
-        { "a block longer than the store", { { 0, 40000, 0.0f } }, 7000, 400 },
-        { "frames a store length apart", { { 0, 300, 0.0f }, { 32768 + 100, 50, 0.25f } }, 32768 + 50, 150 },
-    };
-
-    for (const auto& c : cases)
+    /** Cycles of the host with the publisher first, the reader pulling as
+        Brixel64 does while its transport moves: stamped, then plain. */
+    void play (int numSamples, int numCycles, int64_t& position)
     {
-        SCOPED_TRACE (c.name);
-        auto pivlo = connected (vorncom::publisherMagic, 2);
-        auto brixel = connected (vorncom::receiverMagic, 2);
-        auto& hub = *pivlo->getHub();
-        const auto p = pivlo->getUniqueId();
-
-        // What a frame-by-frame store of 32768 places holds: per place, the
-        // newest stamp. Stamps more than the capacity (a page less) before the
-        // newest one may be gone.
-        std::map<int64_t, std::pair<int64_t, float>> places;
-        int64_t newest = std::numeric_limits<int64_t>::min();
-        for (const auto& push : c.pushes)
+        for (int c = 0; c < numCycles; ++c, position += numSamples)
         {
-            auto block = stampedBlock (2, push.numSamples, push.first);
-            for (auto& channel : block.data)
-                for (auto& value : channel)
-                    value += push.bias;
-            hub.pushAudioTimestamped (p, block.read(), push.numSamples, push.first);
-
-            for (int64_t stamp = push.first + std::max (0, push.numSamples - 32768); stamp < push.first + push.numSamples; ++stamp)
-                places[stamp & 32767] = { stamp, push.bias };
-            newest = std::max (newest, push.first + push.numSamples - 1);
+            push (numSamples, position);
+            pullStamped (numSamples, position);
+            pullPlain (numSamples);
         }
-        constexpr int64_t capacity = 32768 - 256;
+    }
 
-        AudioBlock pulled (2, c.numSamples, -1.0f);
-        ASSERT_EQ (recordOf (hub, p).channels, 2);
-        hub.pullAudioTimestamped (brixel->getUniqueId(), pulled.write(), c.numSamples, p, c.from);
+    /** The place of the publisher's next frame. */
+    int64_t place() const { return m_place; }
 
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < c.numSamples; ++i)
+    /** The publisher carries this many channels from now on, in a new stream. */
+    void setChannels (int numChannels)
+    {
+        hub().setChannelCount (p, numChannels);
+        m_numChannels = numChannels;
+        m_place = 0;
+    }
+
+    std::vector<float> pullPlain (int numSamples) const
+    {
+        AudioBlock pulled (2, numSamples, -1.0f);
+        hub().pullAudio (b, pulled.write(), numSamples, p);
+        return pulled.data[0];
+    }
+
+    std::vector<float> pullStamped (int numSamples, int64_t position) const
+    {
+        AudioBlock pulled (2, numSamples, -1.0f);
+        hub().pullAudioTimestamped (b, pulled.write(), numSamples, p, position);
+        return pulled.data[0];
+    }
+
+    std::unique_ptr<FakeVornInstance> pivlo, brixel;
+    int32_t p = vorncom::invalidId, b = vorncom::invalidId;
+
+private:
+    int m_numChannels = 0;
+    int64_t m_place = 0;
+};
+} // namespace
+
+TEST_F (VornHubTest, APlaceSetByTheStampsHoldsThroughStopsLoopsAndLocatesWhicheverComesFirst)
+{
+    constexpr int n = 512;
+
+    for (bool publisherFirst : { true, false })
+    {
+        SCOPED_TRACE (publisherFirst ? "the publisher first in each cycle" : "the reader first in each cycle");
+        Exchange x (2, n);
+
+        // One cycle of the host: each processes a block, the reader pulling
+        // stamped then plain (Brixel64 does, once its transport has moved on
+        // for the latency) or plain only. Both get what the publisher took in
+        // the latency before the cycle, whatever the transport does.
+        int64_t position = 0;
+        auto cycle = [&] (bool stamped, int64_t transportStep) {
+            const auto wanted = framesAt (x.place() - latency, n);
+            std::vector<float> first, second;
+            auto pull = [&] {
+                first = stamped ? x.pullStamped (n, position) : x.pullPlain (n);
+                if (stamped)
+                    second = x.pullPlain (n);
+            };
+
+            if (! publisherFirst)
+                pull();
+            x.push (n, position);
+            if (publisherFirst)
+                pull();
+            position += transportStep;
+
+            EXPECT_EQ (first, wanted) << "publisher at place " << x.place() << ", transport at " << position - transportStep;
+            if (stamped)
             {
-                const auto stamp = c.from + i;
-                const auto held = places.find (stamp & 32767);
-                const float expected = held != places.end() && held->second.first == stamp ? stampedSample (stamp, ch) + held->second.second : 0.0f;
-                if (stamp <= newest - capacity && pulled.at (ch, i) == 0.0f)
-                    continue;
-                ASSERT_EQ (pulled.at (ch, i), expected) << "channel " << ch << ", stamp " << stamp;
+                EXPECT_EQ (second, wanted) << "the plain pull of the same block";
             }
+        };
+
+        // Nothing before the publisher's first frame; the stamps line up once the transport has moved for the latency.
+        for (int c = 0; c < latency / n; ++c)
+            cycle (false, n);
+        for (int c = 0; c < 4; ++c)
+            cycle (true, n);
+
+        // Stopped: the stamps stand still, the place goes on.
+        for (int c = 0; c < 12; ++c)
+            cycle (c % 2 == 0, 0);
+
+        // Playing on, every block stamped: the stamps ahead were made before
+        // the stop (they lie too far back); then they line up again.
+        for (int c = 0; c < 2 * latency / n; ++c)
+            cycle (true, n);
+
+        // A loop of 6000 samples: the stamps of each new pass lie a pass back.
+        const auto loopStart = position;
+        for (int c = 0; c < 40; ++c)
+        {
+            cycle (true, n);
+            if (position >= loopStart + 6000)
+                position -= 6000;
+        }
+
+        // A loop shorter than the latency: the stamps never line up.
+        for (int c = 0; c < 20; ++c)
+            cycle (true, c % 3 == 2 ? -2 * n : n);
+
+        // Located forward and back: stamps never made, then made long ago.
+        position += 100000;
+        cycle (true, n);
+        position -= 150000;
+        for (int c = 0; c < 2 * latency / n; ++c)
+            cycle (true, n);
+    }
+}
+
+TEST_F (VornHubTest, AStampedPullThatMovesThePlaceLeavesTheOldPlaceToThePlainPullOfItsBlock)
+{
+    constexpr int n = 256;
+    Exchange x (2, n);
+
+    int64_t position = 0;
+    x.play (n, latency / n + 4, position);
+
+    // The host skips the reader for a cycle: its place falls a block behind.
+    x.push (n, position);
+    position += n;
+
+    // The stamps put it back for the blocks to come; the plain pull of the
+    // same block gets the old place (the caller crosses from one to the other).
+    x.push (n, position);
+    const auto truth = x.place() - n - latency;
+    EXPECT_EQ (x.pullStamped (n, position), framesAt (truth, n));
+    EXPECT_EQ (x.pullPlain (n), framesAt (truth - n, n));
+    position += n;
+
+    x.push (n, position);
+    EXPECT_EQ (x.pullPlain (n), framesAt (truth + n, n));
+}
+
+TEST_F (VornHubTest, AStartingReaderIsPlacedByTheClockAndAfterItsPrepareGetsNothingFromBefore)
+{
+    // A host in real time: cycles of 2400 samples at 48 kHz (50 ms).
+    constexpr int n = 2400;
+    constexpr auto period = std::chrono::milliseconds (50);
+
+    for (bool publisherFirst : { true, false })
+    {
+        SCOPED_TRACE (publisherFirst ? "the publisher first in each cycle" : "the reader first in each cycle");
+        Exchange x (2, n);
+        ASSERT_TRUE (vorncom::IVorn::tellSampleRate (x.pivlo.get(), 48000.0));
+
+        auto next = std::chrono::steady_clock::now();
+        auto waitForTheCycle = [&] {
+            next += period;
+            std::this_thread::sleep_until (next);
+        };
+
+        // The publisher plays before the reader prepares and links: none of that reaches it.
+        for (int c = 0; c < 3; ++c, waitForTheCycle())
+            x.push (n, c * n);
+        x.hub().setBlockSize (x.b, n);
+        ASSERT_TRUE (x.hub().link (x.b, x.p));
+        const auto prepared = x.place();
+
+        for (int c = 3; c < 10; ++c, waitForTheCycle())
+        {
+            const auto wanted = framesAt (x.place() - latency, n, 0, prepared);
+            std::vector<float> pulled;
+            if (! publisherFirst)
+                pulled = x.pullPlain (n);
+            x.push (n, c * n);
+            if (publisherFirst)
+                pulled = x.pullPlain (n);
+            EXPECT_EQ (pulled, wanted) << "cycle " << c;
+        }
+    }
+}
+
+TEST_F (VornHubTest, ALinkOrAPlaceAheadOfThePublisherStartsTheReadingAfresh)
+{
+    constexpr int n = 512;
+    Exchange x (2, n);
+
+    // The publisher first in each cycle, the reader's place set by the stamps.
+    int64_t position = 0;
+    x.play (n, 2 * latency / n, position);
+
+    // The publisher stops processing (its track switched off) while the reader
+    // goes on: past what it published, the reader starts again, and gets the
+    // frames of the latency before once it plays on (all frames it published).
+    for (int c = 0; c < 20; ++c)
+        EXPECT_EQ (x.pullPlain (n).size(), (size_t) n);
+    position += 20 * n;
+    x.push (n, position);
+    EXPECT_EQ (x.pullPlain (n), framesAt (x.place() - n - latency, n));
+
+    // A new link: the reader starts afresh, with all the frames there are.
+    x.hub().unlink (x.b, x.p);
+    ASSERT_TRUE (x.hub().link (x.b, x.p));
+    x.push (n, position + n);
+    EXPECT_EQ (x.pullPlain (n), framesAt (x.place() - n - latency, n));
+}
+
+TEST_F (VornHubTest, WhatThePublisherPublishedBeforeItPreparesAgainIsOver)
+{
+    constexpr int n = 512;
+    Exchange x (2, n);
+
+    int64_t position = 0;
+    x.play (n, 2 * latency / n, position);
+
+    // Prepared again (the same block size): zeros for what came before, for the latency.
+    x.hub().setBlockSize (x.p, n);
+    const auto restart = x.place();
+    for (int c = 0; c < 2 * latency / n; ++c, position += n)
+    {
+        x.push (n, position);
+        EXPECT_EQ (x.pullPlain (n), framesAt (x.place() - n - latency, n, 0, restart)) << "cycle " << c;
+    }
+}
+
+TEST_F (VornHubTest, TheStreamKeepsEveryFrameWhateverTheBlocksAre)
+{
+    // The frames are copied in pages of a few hundred: blocks of any length,
+    // across page borders, reach the reader whole and in order.
+    const int sizes[] = { 1, 7, 255, 256, 257, 1000, 2048, 13, 300, 511 };
+
+    for (bool publisherFirst : { true, false })
+    {
+        SCOPED_TRACE (publisherFirst ? "the publisher first in each cycle" : "the reader first in each cycle");
+        Exchange x (3, 2048);
+
+        // Until the transport has moved for the latency the stamps say nothing,
+        // and the reader's place is judged: wrongly, when the reader comes
+        // first, in a test that runs ahead of the clock.
+        int64_t position = 0;
+        for (int c = 0; c < 200; ++c)
+        {
+            const int n = sizes[c % std::size (sizes)];
+            const bool checked = position >= latency;
+            const auto wanted = x.place() - latency;
+            AudioBlock pulled (3, n, -1.0f);
+            auto pull = [&] { x.hub().pullAudioTimestamped (x.b, pulled.write(), n, x.p, position); };
+
+            if (! publisherFirst)
+                pull();
+            x.push (n, position);
+            if (publisherFirst)
+                pull();
+            position += n;
+
+            for (int ch = 0; ch < 3 && checked; ++ch)
+                ASSERT_EQ (pulled.data[(size_t) ch], framesAt (wanted, n, ch)) << "cycle " << c << ", channel " << ch;
+        }
     }
 }
 
 TEST_F (VornHubTest, PullFillsExactlyTheChannelsOfTheRecordItsCallerRead)
 {
-    auto pivlo = connected (vorncom::publisherMagic, 12);
-    auto brixel = connected (vorncom::receiverMagic, 2);
-    auto& hub = *pivlo->getHub();
-    const auto p = pivlo->getUniqueId();
-    const auto b = brixel->getUniqueId();
-    hub.setChannelCount (p, 2);
-    hub.pushAudioTimestamped (p, stampedBlock (2, 16, 0).read(), 16, 0);
+    constexpr int n = 64;
+    Exchange x (12, n);
+    auto& hub = x.hub();
+    hub.setChannelCount (x.p, 2);
 
     // The caller sizes its buffer from the record (2 channels); a third pointer guards the end.
-    const auto info = recordOf (hub, p);
+    const auto info = recordOf (hub, x.p);
     ASSERT_EQ (info.channels, 2);
-    AudioBlock pulled (3, 16, -1.0f);
+    AudioBlock pulled (3, n, -1.0f);
 
-    hub.setChannelCount (p, 6); // the peer changes between the record and the pull
-    hub.pullAudioTimestamped (b, pulled.write(), 16, p, 0);
-    EXPECT_EQ (pulled.data[2], std::vector<float> (16, -1.0f)) << "written past the record's channel count";
-    EXPECT_EQ (pulled.data[0], std::vector<float> (16, 0.0f)) << "the new stores are empty";
+    hub.setChannelCount (x.p, 6); // the peer changes between the record and the pull
+    hub.pullAudio (x.b, pulled.write(), n, x.p);
+    EXPECT_EQ (pulled.data[2], std::vector<float> (n, -1.0f)) << "written past the record's channel count";
+    EXPECT_EQ (pulled.data[0], zeros (n)) << "the new stream is empty";
 
     // Channels the peer does not carry (any more) are zeroed.
-    ASSERT_EQ (recordOf (hub, p).channels, 6);
-    AudioBlock six (6, 16, -1.0f);
-    hub.setChannelCount (p, 1);
-    hub.pushAudioTimestamped (p, stampedBlock (1, 16, 200).read(), 16, 200);
-    hub.pullAudioTimestamped (b, six.write(), 16, p, 200);
-    EXPECT_EQ (six.data[0], stampedBlock (1, 16, 200).data[0]);
+    ASSERT_EQ (recordOf (hub, x.p).channels, 6);
+    AudioBlock six (6, n, -1.0f);
+    x.setChannels (1);
+    int64_t position = 0;
+    for (; position <= latency; position += n)
+        x.push (n, position);
+    hub.pullAudioTimestamped (x.b, six.write(), n, x.p, position - n);
+    EXPECT_EQ (six.data[0], framesAt (x.place() - n - latency, n));
     for (int c = 1; c < 6; ++c)
-        EXPECT_EQ (six.data[(size_t) c], std::vector<float> (16, 0.0f)) << "channel " << c;
+        EXPECT_EQ (six.data[(size_t) c], zeros (n)) << "channel " << c;
 }
 
 TEST_F (VornHubTest, PullsLeaveNullChannelsAloneAndFillTheOthers)
 {
-    auto pivlo = connected (vorncom::publisherMagic, 12);
-    auto brixel = connected (vorncom::receiverMagic, 2);
-    auto& hub = *pivlo->getHub();
-    const auto p = pivlo->getUniqueId();
-    const auto b = brixel->getUniqueId();
-    ASSERT_TRUE (vorncom::IVorn::pullsPartially (brixel.get()));
+    constexpr int n = 16;
+    Exchange x (12, n);
+    auto& hub = x.hub();
+    ASSERT_TRUE (vorncom::IVorn::pullsPartially (x.brixel.get()));
+    ASSERT_EQ (recordOf (hub, x.p).channels, 12);
 
-    hub.setBlockSize (p, 16);
-    hub.pushAudio (p, stampedBlock (12, 16, 0).read(), 16);
-    hub.pushAudioTimestamped (p, stampedBlock (12, 16, 300).read(), 16, 300);
-    ASSERT_EQ (recordOf (hub, p).channels, 12);
+    int64_t position = 0;
+    for (; position < latency; position += n)
+        x.push (n, position);
 
-    // A receiver that plays two of the twelve channels gives two pointers.
-    auto pullTwo = [&] (auto pull, int64_t first) {
-        AudioBlock pulled (2, 16, -1.0f);
-        std::vector<float*> dest (12, nullptr);
-        dest[0] = pulled.pointers[0];
-        dest[1] = pulled.pointers[1];
-        pull (dest.data());
-
-        const auto expected = stampedBlock (12, 16, first);
-        EXPECT_EQ (pulled.data[0], expected.data[0]);
-        EXPECT_EQ (pulled.data[1], expected.data[1]);
-    };
-    pullTwo ([&] (float* const* dest) { hub.pullAudio (b, dest, 16, p); }, 0);
-    pullTwo ([&] (float* const* dest) { hub.pullAudioTimestamped (b, dest, 16, p, 300); }, 300);
-
-    // Any channels, not only the first: each gets its own, none is moved up.
+    // A receiver that plays two of the twelve channels gives two pointers: any two, each gets its own.
+    for (auto [left, right] : { std::pair { 0, 1 }, std::pair { 5, 11 } })
     {
-        AudioBlock pulled (2, 16, -1.0f);
+        SCOPED_TRACE (std::to_string (left) + " and " + std::to_string (right));
+        x.push (n, position);
+        AudioBlock pulled (2, n, -1.0f);
         std::vector<float*> dest (12, nullptr);
-        dest[5] = pulled.pointers[0];
-        dest[11] = pulled.pointers[1];
-        hub.pullAudioTimestamped (b, dest.data(), 16, p, 300);
+        dest[(size_t) left] = pulled.pointers[0];
+        dest[(size_t) right] = pulled.pointers[1];
+        hub.pullAudioTimestamped (x.b, dest.data(), n, x.p, position);
+        position += n;
 
-        const auto expected = stampedBlock (12, 16, 300);
-        EXPECT_EQ (pulled.data[0], expected.data[5]);
-        EXPECT_EQ (pulled.data[1], expected.data[11]);
+        EXPECT_EQ (pulled.data[0], framesAt (x.place() - n - latency, n, left));
+        EXPECT_EQ (pulled.data[1], framesAt (x.place() - n - latency, n, right));
     }
 
-    // Zeros for a gap, an underrun and a peer that is gone leave them alone too.
+    // Zeros for frames not published and for a peer that is gone leave them alone too.
     std::vector<float*> none (12, nullptr);
-    hub.pullAudioTimestamped (b, none.data(), 16, p, 5000);
-    hub.pullAudio (b, none.data(), 16, p);
-    hub.dropConnection (p);
-    hub.pullAudio (b, none.data(), 16, p);
-    hub.pullAudioTimestamped (b, none.data(), 16, p, 300);
-}
-
-TEST_F (VornHubTest, PlainAudioIsAFifoPerReaderWithZerosOnUnderrun)
-{
-    auto pivlo = connected (vorncom::publisherMagic, 1);
-    auto readerA = connected (vorncom::receiverMagic, 1);
-    auto readerB = connected (vorncom::receiverMagic, 1);
-    auto& hub = *pivlo->getHub();
-    const auto p = pivlo->getUniqueId();
-    hub.setBlockSize (p, 16);
-
-    auto push = [&] (int64_t first, int n) { hub.pushAudio (p, stampedBlock (1, n, first).read(), n); };
-    auto pull = [&] (FakeVornInstance& reader, int n) {
-        AudioBlock pulled (1, n, -1.0f);
-        recordOf (hub, p);
-        hub.pullAudio (reader.getUniqueId(), pulled.write(), n, p);
-        return pulled.data[0];
-    };
-    auto frames = [] (int64_t first, int n, int zeros = 0) {
-        auto expected = stampedBlock (1, n, first).data[0];
-        expected.resize ((size_t) (n + zeros), 0.0f);
-        return expected;
-    };
-
-    push (0, 16);
-    push (16, 16);
-    push (32, 16);
-    EXPECT_EQ (pull (*readerA, 16), frames (32, 16)) << "a new reader starts with the newest frames";
-
-    push (48, 16);
-    push (64, 16);
-    EXPECT_EQ (pull (*readerA, 16), frames (48, 16));
-    EXPECT_EQ (pull (*readerA, 16), frames (64, 16));
-    EXPECT_EQ (pull (*readerA, 16), std::vector<float> (16, 0.0f)) << "underrun";
-
-    push (80, 8);
-    EXPECT_EQ (pull (*readerA, 16), frames (80, 8, 8)) << "what there is, then zeros";
-    push (88, 8);
-    EXPECT_EQ (pull (*readerA, 8), frames (88, 8)) << "nothing lost after an underrun";
-
-    // Every reader has its own position.
-    EXPECT_EQ (pull (*readerB, 32), frames (64, 32));
-    push (96, 4);
-    EXPECT_EQ (pull (*readerA, 4), frames (96, 4));
-    EXPECT_EQ (pull (*readerB, 4), frames (96, 4));
-
-    // A reader that prepares again (its own setBlockSize) starts afresh with
-    // the newest frames, not with those it missed meanwhile.
-    push (100, 16);
-    push (116, 16);
-    hub.setBlockSize (readerA->getUniqueId(), 16);
-    EXPECT_EQ (pull (*readerA, 16), frames (116, 16));
-    EXPECT_EQ (pull (*readerB, 16), frames (100, 16)) << "the others read on";
+    hub.pullAudioTimestamped (x.b, none.data(), n, x.p, 500000);
+    for (int c = 0; c < 400; ++c)
+        hub.pullAudio (x.b, none.data(), n, x.p);
+    hub.dropConnection (x.p);
+    hub.pullAudio (x.b, none.data(), n, x.p);
+    hub.pullAudioTimestamped (x.b, none.data(), n, x.p, 300);
 }
 
 TEST_F (VornHubTest, RecordsCarryTheSampleRateTheInstanceTold)

@@ -1,5 +1,7 @@
 #include "ZuSession.h"
 
+#include <algorithm>
+
 namespace zu::host
 {
 
@@ -42,23 +44,28 @@ bool Track::recordTo (const juce::File& inputFile, const juce::File& outputFile,
     return outputFile == juce::File() || m_outputRecorder.open (outputFile, sampleRate, numChannels, error);
 }
 
-void Track::render (juce::int64 position, bool playing)
+void Track::render (juce::int64 position, bool playing, int offset, int numSamples)
 {
-    if (m_source)
-        m_source (m_input, position);
-    else
-        m_input.clear();
+    const int numChannels = m_input.getNumChannels();
+    juce::AudioBuffer<float> input (m_input.getArrayOfWritePointers(), numChannels, offset, numSamples);
+    juce::AudioBuffer<float> output (m_output.getArrayOfWritePointers(), numChannels, offset, numSamples);
 
-    m_output.makeCopyOf (m_input, true);
+    if (m_source)
+        m_source (input, position);
+    else
+        input.clear();
+
+    for (int c = 0; c < numChannels; ++c)
+        output.copyFrom (c, 0, input, c, 0, numSamples);
 
     m_playHead->setPlaying (playing);
     m_playHead->setPosition (position);
     juce::MidiBuffer midi;
-    m_processor->processBlock (m_output, midi);
-    m_playHead->advance (m_output.getNumSamples());
+    m_processor->processBlock (output, midi);
+    m_playHead->advance (numSamples);
 
-    m_inputRecorder.write (m_input);
-    m_outputRecorder.write (m_output);
+    m_inputRecorder.write (input);
+    m_outputRecorder.write (output);
 }
 
 //==============================================================================
@@ -96,12 +103,28 @@ Track& Session::setUp (Track& track)
     track.m_input.clear();
     track.m_output.clear();
     track.m_playHead->setPosition (m_position);
+    track.m_playHead->setLoop (m_loopStart, m_loopEnd);
     return track;
 }
 
 void Session::removeTrack (Track& track)
 {
     m_tracks.remove_if ([&] (const Track& t) { return &t == &track; });
+}
+
+void Session::moveTrackToFront (Track& track)
+{
+    const auto it = std::find_if (m_tracks.begin(), m_tracks.end(), [&] (const Track& t) { return &t == &track; });
+    if (it != m_tracks.end())
+        m_tracks.splice (m_tracks.begin(), m_tracks, it);
+}
+
+void Session::setLoop (juce::int64 start, juce::int64 end)
+{
+    m_loopStart = start;
+    m_loopEnd = juce::jmax (start, end);
+    for (auto& track : m_tracks)
+        track.m_playHead->setLoop (m_loopStart, m_loopEnd);
 }
 
 void Session::setRealTime (bool realTime)
@@ -122,11 +145,26 @@ void Session::renderBlock()
     }
 
     ++m_renderedBlocks;
-    for (auto& track : m_tracks)
-        track.render (m_position, m_playing);
 
-    if (m_playing)
-        m_position += m_blockSize;
+    // A loop that the transport is past (or that it enters at its end) starts over.
+    const bool looping = m_playing && isLooping();
+    if (looping && m_position >= m_loopEnd)
+        m_position = m_loopStart;
+
+    for (int done = 0; done < m_blockSize;)
+    {
+        const int piece = looping && m_position < m_loopEnd ? (int) juce::jmin ((juce::int64) (m_blockSize - done), m_loopEnd - m_position)
+                                                            : m_blockSize - done;
+        for (auto& track : m_tracks)
+            track.render (m_position, m_playing, done, piece);
+
+        done += piece;
+        m_processed += piece;
+        if (m_playing)
+            m_position += piece;
+        if (looping && m_position >= m_loopEnd)
+            m_position = m_loopStart;
+    }
 }
 
 void Session::renderBlocks (int numBlocks)

@@ -32,7 +32,7 @@ public:
     /** The session position at which the track joined. */
     juce::int64 getStartPosition() const { return m_startPosition; }
 
-    /** The last block's input and output. */
+    /** The last block's input and output (all its pieces, when the transport looped inside it). */
     const juce::AudioBuffer<float>& getInput() const { return m_input; }
     const juce::AudioBuffer<float>& getOutput() const { return m_output; }
 
@@ -44,7 +44,7 @@ public:
 
 private:
     friend class Session;
-    void render (juce::int64 position, bool playing);
+    void render (juce::int64 position, bool playing, int offset, int numSamples);
 
     Track (juce::String name, std::unique_ptr<HostedPlugin> hosted, std::unique_ptr<BuiltInPlugin> builtIn, SignalSource source, juce::int64 startPosition);
 
@@ -63,7 +63,15 @@ private:
 
 /** A host session: tracks rendered together, block by block, at one transport
     position that every plug-in's play head follows (playing, advancing by the
-    block), as a DAW plays its tracks.
+    block), as a DAW plays its tracks: in the order they were added, with the
+    transport playing or stopped (the plug-ins go on processing, as in Ardour),
+    located anywhere while it plays or stands, looping a range. A block that
+    reaches the end of the loop is processed in two pieces, as Ardour does: up
+    to the loop's end, then from its start (a loop shorter than a block, in as
+    many pieces as it takes). Every track processes the same pieces.
+
+    The processing clock counts the samples processed, whatever the transport
+    did: a track's input may follow it (a live input) or the transport.
 
     Use it on the host's message thread, which here also plays the part of the
     audio thread.
@@ -86,6 +94,19 @@ public:
     void setPlaying (bool playing) { m_playing = playing; }
     bool isPlaying() const { return m_playing; }
 
+    /** Moves the transport to this position from the next block on, playing or not. */
+    void locate (juce::int64 position) { m_position = position; }
+
+    /** Loops the transport over [start, end) from the next block on; a
+        position at or past the end goes to the start. */
+    void setLoop (juce::int64 start, juce::int64 end);
+    void clearLoop() { setLoop (0, 0); }
+    bool isLooping() const { return m_loopEnd > m_loopStart; }
+
+    /** Samples processed so far (the processing clock): the index of the next
+        block's first sample; during a block, of the piece being processed. */
+    juce::int64 getProcessedSamples() const { return m_processed; }
+
     /** In real time, each block waits for its time on the clock (the host's
         message loop runs meanwhile), so that the plug-ins' timers see the
         audio pass as in a DAW; otherwise blocks are rendered as fast as they
@@ -100,8 +121,12 @@ public:
     /** Removes the track and destroys its plug-in, as when a user deletes it from the session. */
     void removeTrack (Track& track);
 
+    /** Processes the track first from the next block on (a user moving it, or
+        a host whose audio threads take the tracks in another order each cycle). */
+    void moveTrackToFront (Track& track);
+
     //==============================================================================
-    /** Renders one block on every track, in the order they were added. */
+    /** Renders one block on every track, in the order they were added (in pieces where the loop wraps). */
     void renderBlock();
 
     void renderBlocks (int numBlocks);
@@ -118,6 +143,8 @@ private:
     const int m_blockSize;
     const int m_numChannels;
     juce::int64 m_position = 0;
+    juce::int64 m_processed = 0;
+    juce::int64 m_loopStart = 0, m_loopEnd = 0;
     bool m_playing = true;
     bool m_realTime = false;
     double m_clockStartMs = 0.0; // when block m_clockStartBlock was due (real time)

@@ -1,6 +1,7 @@
 #include "VornHub.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -37,6 +38,13 @@ void waitUntilZero (const std::atomic<int32_t>& count)
     while (count.load (std::memory_order_seq_cst) != 0)
         std::this_thread::yield();
 }
+
+int64_t steadyNanoseconds() noexcept
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds> (std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+constexpr int64_t noFloor = std::numeric_limits<int64_t>::min();
 
 void clearChannels (float* const* dest, int32_t numChannels, int32_t numSamples)
 {
@@ -196,8 +204,11 @@ void Hub::connect (IVorn* instance, int32_t channels)
         c.sampleRate.store (0, std::memory_order_relaxed);
         c.stopCount.store (0, std::memory_order_relaxed);
         c.stream.store (stream.release(), std::memory_order_relaxed);
-        c.fifoPeer.store (invalidId, std::memory_order_relaxed);
-        c.fifoPosition.store (-1, std::memory_order_relaxed);
+        c.readerRestarts.store (0, std::memory_order_relaxed);
+        c.readerPrepares.store (0, std::memory_order_relaxed);
+        c.readerPreparedNs.store (0, std::memory_order_relaxed);
+        c.reader = StreamReader();
+        c.stampedCount = 0;
         c.links.clear();
         c.savedId = invalidId;
         c.wantedPeers.clear();
@@ -399,6 +410,8 @@ bool Hub::link (int32_t id, int32_t otherId)
             b->links.reserve (b->links.size() + 1);
             a->links.push_back (otherId);
             b->links.push_back (id);
+            a->readerRestarts.fetch_add (1, std::memory_order_release);
+            b->readerRestarts.fetch_add (1, std::memory_order_release);
         }
         return true;
     }
@@ -411,10 +424,14 @@ bool Hub::link (int32_t id, int32_t otherId)
 void Hub::unlink (int32_t id, int32_t otherId)
 {
     std::lock_guard<std::mutex> sl (m_lock);
-    if (auto* a = liveConnection (id))
-        remove (a->links, otherId);
-    if (auto* b = liveConnection (otherId))
-        remove (b->links, id);
+    for (auto [c, other] : { std::pair { liveConnection (id), otherId }, std::pair { liveConnection (otherId), id } })
+    {
+        if (c != nullptr)
+        {
+            remove (c->links, other);
+            c->readerRestarts.fetch_add (1, std::memory_order_release);
+        }
+    }
 }
 
 int32_t Hub::getLinkedIds (int32_t* ids, int32_t id)
@@ -465,18 +482,19 @@ void Hub::setBlockSize (int32_t id, int32_t samplesPerBlock)
     if (! c)
         return;
 
-    // The instance prepares again: its next pull from a peer's FIFO starts with the newest frames.
-    c->fifoPeer.store (invalidId, std::memory_order_relaxed);
+    // The instance prepares again: its reading of peers starts afresh, without what came before.
+    c->readerPreparedNs.store (steadyNanoseconds(), std::memory_order_relaxed);
+    c->readerPrepares.fetch_add (1, std::memory_order_release);
 
     try
     {
         std::lock_guard<std::mutex> sl (m_lock);
         c->blockSize.store (samplesPerBlock, std::memory_order_relaxed);
         auto* current = c->stream.load (std::memory_order_relaxed);
-        if (current == nullptr
-            || current->getStampedLength() != Stream::stampedLengthFor (samplesPerBlock)
-            || current->getFifoLength() != Stream::fifoLengthFor (samplesPerBlock))
+        if (current == nullptr || current->getLength() != Stream::lengthFor (samplesPerBlock) || current->getBlockSize() != samplesPerBlock)
             replaceStream (*c, c->channels.load (std::memory_order_relaxed), samplesPerBlock);
+        else
+            current->startAfresh(); // what it published before is over
     }
     catch (const std::bad_alloc&)
     {
@@ -492,22 +510,43 @@ void Hub::transportStopped (int32_t id)
 //==============================================================================
 void Hub::pushAudio (int32_t id, const float* const* channels, int32_t numSamples)
 {
-    if (channels == nullptr || numSamples <= 0)
-        return;
-
-    if (Pin c (*this, id); c)
-        if (StreamAccess stream (*c); stream.get() != nullptr)
-            stream.get()->writeFifo (channels, numSamples);
+    push (id, channels, numSamples, false, 0);
 }
 
 void Hub::pushAudioTimestamped (int32_t id, const float* const* channels, int32_t numSamples, int64_t samplePosition)
 {
+    push (id, channels, numSamples, true, samplePosition);
+}
+
+void Hub::push (int32_t id, const float* const* channels, int32_t numSamples, bool stamped, int64_t samplePosition) noexcept
+{
     if (channels == nullptr || numSamples <= 0)
         return;
 
-    if (Pin c (*this, id); c)
-        if (StreamAccess stream (*c); stream.get() != nullptr)
-            stream.get()->writeStamped (channels, numSamples, samplePosition);
+    Pin c (*this, id);
+    if (! c)
+        return;
+
+    StreamAccess access (*c);
+    auto* stream = access.get();
+    if (stream == nullptr)
+        return;
+
+    // The publisher pushes each block stamped, then plain: the second is the same block.
+    const int32_t numChannels = stream->getNumChannels();
+    const bool sameAsStamped = ! stamped && c->stampedCount == numSamples
+                               && std::equal (channels, channels + numChannels, c->stampedChannels.begin());
+    c->stampedCount = 0;
+    if (sameAsStamped)
+        return;
+
+    if (stamped)
+    {
+        std::copy (channels, channels + numChannels, c->stampedChannels.begin());
+        c->stampedCount = numSamples;
+    }
+
+    stream->write (channels, numSamples, stamped, samplePosition, steadyNanoseconds());
 }
 
 int32_t Hub::channelsToFill (int32_t peer) noexcept
@@ -520,6 +559,16 @@ int32_t Hub::channelsToFill (int32_t peer) noexcept
 }
 
 void Hub::pullAudio (int32_t id, float* const* dest, int32_t numSamples, int32_t peer)
+{
+    pull (id, dest, numSamples, peer, false, 0);
+}
+
+void Hub::pullAudioTimestamped (int32_t id, float* const* dest, int32_t numSamples, int32_t peer, int64_t samplePosition)
+{
+    pull (id, dest, numSamples, peer, true, samplePosition);
+}
+
+void Hub::pull (int32_t id, float* const* dest, int32_t numSamples, int32_t peer, bool stamped, int64_t samplePosition) noexcept
 {
     if (dest == nullptr || numSamples <= 0)
         return;
@@ -534,46 +583,104 @@ void Hub::pullAudio (int32_t id, float* const* dest, int32_t numSamples, int32_t
         return;
     }
 
-    StreamAccess stream (*source);
-    if (stream.get() == nullptr)
+    StreamAccess access (*source);
+    auto* stream = access.get();
+    if (stream == nullptr)
     {
         clearChannels (dest, numChannels, numSamples);
         return;
     }
 
-    // Only this connection's own pulls touch its read position.
-    const auto generation = stream.get()->getGeneration();
-    int64_t position = -1;
-    if (self->fifoPeer.load (std::memory_order_relaxed) == peer && self->fifoGeneration.load (std::memory_order_relaxed) == generation)
-        position = self->fifoPosition.load (std::memory_order_relaxed);
+    // Only this connection's own pulls touch its reader.
+    auto& reader = self->reader;
+    const uint32_t restarts = self->readerRestarts.load (std::memory_order_acquire);
+    const uint32_t prepares = self->readerPrepares.load (std::memory_order_acquire);
+    const bool sameReading = reader.peer == peer && reader.generation == stream->getGeneration()
+                             && reader.restartsSeen == restarts && reader.preparesSeen == prepares;
 
-    position = stream.get()->readFifo (dest, numChannels, numSamples, position);
-
-    self->fifoPeer.store (peer, std::memory_order_relaxed);
-    self->fifoGeneration.store (generation, std::memory_order_relaxed);
-    self->fifoPosition.store (position, std::memory_order_relaxed);
-}
-
-void Hub::pullAudioTimestamped (int32_t id, float* const* dest, int32_t numSamples, int32_t peer, int64_t samplePosition)
-{
-    (void) id;
-    if (dest == nullptr || numSamples <= 0)
-        return;
-
-    const int32_t numChannels = channelsToFill (peer);
-
-    Pin source (*this, peer);
-    if (! source)
+    // The plain pull of the block a stamped pull has just been made for: the
+    // place as it was before the stamps (the caller compares the two).
+    if (! stamped && reader.afterStamped && sameReading && numSamples == reader.stampedCount)
     {
-        clearChannels (dest, numChannels, numSamples);
+        reader.afterStamped = false;
+        stream->read (dest, numChannels, numSamples, reader.stampedFrom, reader.floor);
         return;
     }
+    reader.afterStamped = false;
 
-    StreamAccess stream (*source);
-    if (stream.get() != nullptr)
-        stream.get()->readStamped (dest, numChannels, numSamples, samplePosition);
-    else
-        clearChannels (dest, numChannels, numSamples);
+    const int64_t written = stream->getWritten();
+    const int32_t cycle = stream->getBlockSize(); // the most the peer pushes in a cycle
+    auto place = [&reader] { return reader.base - publisherLatency + reader.pulled; };
+
+    // A place ahead of what the peer has published (it has not processed for a
+    // while) or a store behind it is lost: start again, as after a link.
+    const bool lost = sameReading && reader.settled
+                      && (place() + numSamples > written + cycle || written - place() > stream->getCapacity());
+
+    if (! sameReading || lost)
+    {
+        const bool prepared = reader.preparesSeen != prepares;
+        const int64_t keptFloor = lost ? reader.floor : noFloor;
+        reader = StreamReader();
+        reader.peer = peer;
+        reader.generation = stream->getGeneration();
+        reader.restartsSeen = restarts;
+        reader.preparesSeen = prepares;
+        reader.base = written; // until the first judgement
+        // After its own setBlockSize, nothing the peer published before it.
+        reader.floor = prepared ? stream->firstPlaceSince (self->readerPreparedNs.load (std::memory_order_relaxed)) : keptFloor;
+    }
+
+    // A place the reader has been heard from leaves a seam when the stamps move it.
+    const bool heardBefore = reader.settled;
+
+    if (! reader.settled)
+    {
+        // Which of the peer's pushes belong to this cycle: each pull judges
+        // again while it gets nothing audible; the majority holds.
+        int64_t cycleStart = 0;
+        if (stream->findCycleStart (steadyNanoseconds(), (double) source->sampleRate.load (std::memory_order_relaxed), numSamples, cycleStart))
+        {
+            const int64_t candidate = cycleStart - reader.pulled;
+            auto* vote = std::find_if (reader.votes.begin(), reader.votes.end(), [&] (auto& v) { return v.count > 0 && v.base == candidate; });
+            if (vote == reader.votes.end())
+            {
+                vote = std::min_element (reader.votes.begin(), reader.votes.end(), [] (auto& a, auto& b) { return a.count < b.count; });
+                *vote = { candidate, 0 };
+            }
+            ++vote->count;
+
+            reader.base = std::max_element (reader.votes.begin(), reader.votes.end(), [] (auto& a, auto& b) { return a.count < b.count; })->base;
+        }
+
+        const int64_t lowest = std::max ({ reader.floor, stream->getFloor(), written - stream->getCapacity() });
+        reader.settled = place() + numSamples > lowest;
+    }
+
+    if (stamped)
+    {
+        reader.afterStamped = true;
+        reader.stampedFrom = place();
+        reader.stampedCount = numSamples;
+
+        // The frames stamped where the caller stands, when they lie the
+        // latency before what the peer has published of this cycle.
+        int64_t found = 0;
+        if (stream->findStamped (samplePosition, numSamples, found))
+        {
+            const int64_t behind = written - (found + publisherLatency);
+            if (behind >= 0 && behind <= cycle)
+            {
+                reader.base = found + publisherLatency - reader.pulled;
+                reader.settled = true;
+                if (! heardBefore)
+                    reader.stampedFrom = place();
+            }
+        }
+    }
+
+    stream->read (dest, numChannels, numSamples, place(), reader.floor);
+    reader.pulled += numSamples;
 }
 
 void Hub::setConnectionGain (int32_t id, float gain)

@@ -4,12 +4,49 @@
 
 #include <vorncom/VornCom.h>
 
+#include <array>
 #include <atomic>
+#include <limits>
 #include <mutex>
 #include <vector>
 
 namespace vorncom::hub
 {
+
+/** One connection's reading of a peer's stream (see IVornManager::pullAudio).
+
+    Only that connection's own pulls touch it, one after another (a host may
+    move an instance between audio threads from one block to the next, never
+    run one block beside another); the message thread only asks for a new
+    start, through the counters in Connection.
+*/
+struct StreamReader
+{
+    int32_t peer = invalidId;
+    uint64_t generation = 0;
+    uint32_t restartsSeen = 0;
+    uint32_t preparesSeen = 0;
+
+    // The place of the next frame: base - publisherLatency + pulled, where base
+    // is the place of the peer's first frame of the cycle of the first pull.
+    int64_t base = 0;
+    int64_t pulled = 0;
+    int64_t floor = std::numeric_limits<int64_t>::min(); // frames before it are not this reader's (those from before its setBlockSize)
+    bool settled = false; // base holds (a pull got audible frames, or stamps set it)
+
+    // While not settled, each pull's judgement of base (a few candidates and their votes).
+    struct Vote
+    {
+        int64_t base = 0;
+        int32_t count = 0;
+    };
+    std::array<Vote, 4> votes {};
+
+    // The last pull was stamped: the place it started from, and its length.
+    bool afterStamped = false;
+    int64_t stampedFrom = 0;
+    int32_t stampedCount = 0;
+};
 
 /** One connection, kept in a slot of the hub that is reused by later connections
     but never freed, so that an audio thread may look at a slot at any time.
@@ -39,10 +76,18 @@ struct Connection
     std::atomic<Stream*> stream { nullptr };
     std::atomic<int32_t> streamReaders { 0 };
 
-    // This connection's read position in a peer's FIFO (its own pulls only).
-    std::atomic<int32_t> fifoPeer { invalidId };
-    std::atomic<uint64_t> fifoGeneration { 0 };
-    std::atomic<int64_t> fifoPosition { -1 };
+    // This connection's reading of a peer's stream: the message thread asks
+    // for a new start (a link or unlink; a setBlockSize, which also makes it
+    // start without the frames from before); its own pulls do the rest.
+    std::atomic<uint32_t> readerRestarts { 0 };
+    std::atomic<uint32_t> readerPrepares { 0 };
+    std::atomic<int64_t> readerPreparedNs { 0 }; // when the last setBlockSize came (steady clock)
+    StreamReader reader;
+
+    // The channel pointers and length of this connection's last push when it
+    // was stamped (its own pushes only): a plain push of the same is that block again.
+    std::array<const float*, maxChannels> stampedChannels {};
+    int32_t stampedCount = 0;
 
     // Under the hub lock.
     bool occupied = false; // live, or being retired
@@ -114,6 +159,8 @@ private:
     Connection* liveConnection (int32_t id) const noexcept; // under the lock
     void replaceStream (Connection& connection, int32_t channels, int32_t blockSize); // under the lock
     int32_t channelsToFill (int32_t peer) noexcept;
+    void push (int32_t id, const float* const* channels, int32_t numSamples, bool stamped, int64_t samplePosition) noexcept;
+    void pull (int32_t id, float* const* dest, int32_t numSamples, int32_t peer, bool stamped, int64_t samplePosition) noexcept;
 
     std::mutex m_lock;
     std::vector<int32_t> m_liveIds; // ascending

@@ -181,8 +181,8 @@ TEST_F (BrixelAudioRoadTest, APartialSourceIsAskedForTheTwoChannelsBPlaysAlone)
         for (auto* source : { &wholeSource, &partialSource })
         {
             source->channels = c.bChannels;
-            source->signal = [] (int channel, juce::int64 stamp) { return (float) (channel + 1) * brixel::test::sine48k (300.0, stamp); };
-            source->plainSignal = [] (int channel, juce::int64 index) { return (float) (channel + 1) * brixel::test::sine48k (700.0, index); };
+            source->signal = [] (int channel, juce::int64 place) { return (float) (channel + 1) * brixel::test::sine48k (300.0, place); };
+            source->stampedPlace = [] (juce::int64 position) { return position - 100; }; // one move at the first stamped pull
         }
         for (auto* road : { &whole, &partial })
         {
@@ -190,7 +190,7 @@ TEST_F (BrixelAudioRoadTest, APartialSourceIsAskedForTheTwoChannelsBPlaysAlone)
             road->setBSelected (true);
         }
 
-        // Stopped (the live road), then playing (the stamped road from 4096 samples on).
+        // Stopped (plain pulls), then playing (stamped pulls from 4096 samples on).
         juce::AudioBuffer<float> a (c.outputs, 512), b (c.outputs, 512);
         juce::int64 at = 0;
         for (int i = 0; i < 30; ++i)
@@ -225,7 +225,7 @@ TEST_F (BrixelAudioRoadTest, MonoBIntoStereoIsMinus3dBOnBothChannels)
     preRoll (2, 0.0f);
     settle (2, 0.0f);
 
-    // Time-stamped: B at the block's own position.
+    // B as the source gives it (here its places are the positions).
     juce::AudioBuffer<float> out (2, 512);
     out.clear();
     road.process (out, &b, { position });
@@ -421,9 +421,9 @@ TEST_F (BrixelAudioRoadTest, RmsMetersPublishPerWindow)
         aIndex += 1000;
     };
 
-    // Both A and B come 4096 samples late after a start (B from the live
-    // road's delay line until the stamped road holds new audio): the first
-    // window is silence, the second (complete after block 9) the sine.
+    // Both A and B come 4096 samples late after a start (B is silent for as
+    // long as A's delay line is): the first window is silence, the second
+    // (complete after block 9) the sine.
     const float silence = -1.0e10f + 3.0f;
     for (int i = 1; i <= 8; ++i)
     {
@@ -446,15 +446,15 @@ TEST_F (BrixelAudioRoadTest, LongBlocksGoInPiecesWithTheirPositions)
     BrixelRandom otherRandom (1234);
     BrixelAudioRoad reference (otherRandom);
     reference.prepare (48000.0, 1000);
-    FakeBSource referenceB = b;
+    FakeBSource referenceB;
+    referenceB.signal = b.signal;
 
     road.setBSelected (true);
     reference.setBSelected (true);
 
-    // The live road first, then the stamped one from the first block (piece)
-    // that starts 4096 samples after the start: the road's piece at 9256, the
-    // reference's block at 10000. The roads differ here, so they cross over in
-    // 40 ms: the outputs differ until both have (blocks 4 to 6).
+    // Blocks of 1000 in pieces of 256: B pulled piece by piece (stamped at
+    // each piece's position once the transport has moved for the latency),
+    // the output the same as that of a road that takes the blocks whole.
     for (int blockIndex = 0; blockIndex < 12; ++blockIndex)
     {
         juce::AudioBuffer<float> x (2, 1000), y (2, 1000);
@@ -470,21 +470,21 @@ TEST_F (BrixelAudioRoadTest, LongBlocksGoInPiecesWithTheirPositions)
             EXPECT_EQ (b.lastPosition, at + 768) << "the last piece starts at 768";
         }
         reference.process (y, &referenceB, { at });
-        if (blockIndex >= 4 && blockIndex <= 6)
-            continue;
 
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < 1000; ++i)
-                ASSERT_NEAR (x.getSample (c, i), y.getSample (c, i), 2.0e-6f) << blockIndex << " " << c << " " << i;
+                ASSERT_EQ (x.getSample (c, i), y.getSample (c, i)) << blockIndex << " " << c << " " << i;
     }
     EXPECT_TRUE (road.isOnStampedRoad());
+    EXPECT_EQ (b.place, referenceB.place);
 }
 
 //==============================================================================
-// The two roads of B, with a B that models a Pivlo64 through the hub: it takes
-// in s(k) at its k-th processed sample, stamps it 4096 samples ahead of the
-// transport, and publishes it plainly as it comes. A Pivlo64 processed after
-// Brixel in each cycle is seen by the plain pull one block late.
+// B as the hub gives it: the peer's input s(k) at its k-th processed sample,
+// the latency before the block that pulls it, whatever the transport does.
+// The road plays it as it comes; it pulls at the transport's position too
+// once the transport has moved for the latency without a break, and when the
+// stamps move the place it crosses over from the old place in that block.
 namespace
 {
 float s (int channel, juce::int64 k)
@@ -498,17 +498,17 @@ protected:
     void SetUp() override
     {
         BrixelAudioRoadTest::SetUp();
-        // While the transport plays from 0 without a break, stamp = processed index.
-        b.signal = [] (int c, juce::int64 stamp) { return s (c, stamp - BrixelAudioRoad::latencySamples); };
+        b.signal = s;
+        b.place = -BrixelAudioRoad::latencySamples;
         road.setBSelected (true);
     }
 
     /** One block of silent A; the output is B. Stopped, the position stands. */
-    juce::AudioBuffer<float> step (bool moving = true)
+    juce::AudioBuffer<float> step (bool moving = true, bool stampedPulls = true)
     {
         juce::AudioBuffer<float> buffer (2, 512);
         buffer.clear();
-        road.process (buffer, &b, { position, moving, true });
+        road.process (buffer, &b, { position, moving, stampedPulls });
         if (moving)
             position += 512;
         processed += 512;
@@ -526,85 +526,85 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    static float late (int c, juce::int64 k) { return s (c, k - BrixelAudioRoad::latencySamples); }
+
     juce::int64 processed = 0;
 };
 } // namespace
 
-TEST_F (BrixelRoadsTest, WhenTheRoadsAgreeAStopAndARestartLeaveNoSeam)
+TEST_F (BrixelRoadsTest, BPlaysAsItComesAndIsPulledAtThePositionOnlyAfterTheLatencyOfMoving)
 {
-    b.plainSignal = s; // the Pivlo's track comes first
-    auto late = [] (int c, juce::int64 k) { return s (c, k - BrixelAudioRoad::latencySamples); };
-
-    for (int i = 0; i < 20; ++i)
-        ASSERT_TRUE (is (step(), late)) << "block " << i;
-    EXPECT_TRUE (road.isOnStampedRoad());
-
-    // Stopped: the stamps stand still, B does not.
-    const int stampedPulls = b.stampedPulls;
-    for (int i = 0; i < 30; ++i)
-        ASSERT_TRUE (is (step (false), late)) << "stopped, block " << i;
-    EXPECT_FALSE (road.isOnStampedRoad());
-    EXPECT_EQ (b.stampedPulls, stampedPulls + 1) << "one look at the stamped road, to see that the roads agree";
-
-    // Playing on from where it stood: the model's stamps say what the Pivlo
-    // took in since the restart from 4096 samples after it; the live road plays until then.
-    const auto restart = position, restartProcessed = processed;
-    b.signal = [restart, restartProcessed] (int c, juce::int64 stamp) {
-        return stamp < restart + BrixelAudioRoad::latencySamples ? 99.0f : s (c, stamp - restart - BrixelAudioRoad::latencySamples + restartProcessed);
-    };
-    for (int i = 0; i < 20; ++i)
-        ASSERT_TRUE (is (step(), late)) << "playing again, block " << i;
-    EXPECT_TRUE (road.isOnStampedRoad());
-}
-
-TEST_F (BrixelRoadsTest, WhenTheRoadsDifferTheyCrossOverIn40ms)
-{
-    // The Pivlo's track comes after Brixel's: the live road is a block later.
-    b.plainSignal = [] (int c, juce::int64 k) { return s (c, k - 512); };
-    auto stamped = [] (int c, juce::int64 k) { return s (c, k - BrixelAudioRoad::latencySamples); };
-    auto live = [] (int c, juce::int64 k) { return s (c, k - BrixelAudioRoad::latencySamples - 512); };
-
-    // From the start the live road, then 40 ms over to the stamped one.
-    for (int i = 0; i < 8; ++i)
-        ASSERT_TRUE (is (step(), live)) << "block " << i;
-    const auto over = processed;
-    auto toStamped = [&] (int c, juce::int64 k) {
-        const float x = juce::jlimit (0.0f, 1.0f, (float) (k - over) / 1920.0f);
-        return (1.0f - x) * live (c, k) + x * stamped (c, k);
-    };
-    for (int i = 0; i < 12; ++i)
-        ASSERT_TRUE (is (step(), toStamped, 1.0e-5f)) << "block " << i;
-
-    // Stopped: 40 ms back to the live road, which goes on while the transport stands.
-    const auto back = processed;
-    auto toLive = [&] (int c, juce::int64 k) {
-        const float x = juce::jlimit (0.0f, 1.0f, (float) (k - back) / 1920.0f);
-        return (1.0f - x) * stamped (c, k) + x * live (c, k);
-    };
-    for (int i = 0; i < 30; ++i)
-        ASSERT_TRUE (is (step (false), toLive, 1.0e-5f)) << "stopped, block " << i;
-    EXPECT_FALSE (road.isOnStampedRoad());
-}
-
-TEST_F (BrixelRoadsTest, PlainPullsTakeTheLiveRoadOnly)
-{
-    b.plainSignal = s;
-    auto late = [] (int c, juce::int64 k) { return s (c, k - BrixelAudioRoad::latencySamples); };
-    for (int i = 0; i < 20; ++i)
+    struct Move
     {
-        juce::AudioBuffer<float> buffer (2, 512);
-        buffer.clear();
-        road.process (buffer, &b, { position, true, false });
-        position += 512;
-        processed += 512;
-        ASSERT_TRUE (is (buffer, late)) << "block " << i;
+        const char* name;
+        int blocks;
+        bool moving;
+        juce::int64 jumpTo; // -1: goes on
+        int firstStamped; // the first block (of these) pulled at the position too; -1: none
+    };
+    const Move moves[] = {
+        { "playing from the start", 12, true, -1, 8 },
+        { "stopped", 30, false, -1, -1 },
+        { "playing on from where it stood", 12, true, -1, 8 },
+        { "located", 10, true, 200000, 8 },
+        { "a loop shorter than the latency: every wrap a break", 6, true, 200000, -1 },
+        { "a loop shorter than the latency, again", 6, true, 200000, -1 },
+        { "playing on: the latency after the last wrap", 4, true, -1, 2 },
+    };
+
+    for (auto& move : moves)
+    {
+        SCOPED_TRACE (move.name);
+        if (move.jumpTo >= 0)
+            position = move.jumpTo;
+        for (int i = 0; i < move.blocks; ++i)
+        {
+            const auto pulledBefore = b.stampedPulls;
+            const auto at = position;
+            ASSERT_TRUE (is (step (move.moving), late)) << "block " << i;
+
+            const bool stamped = move.firstStamped >= 0 && i >= move.firstStamped;
+            EXPECT_EQ (b.stampedPulls - pulledBefore, stamped ? 1 : 0) << "block " << i;
+            if (stamped)
+            {
+                EXPECT_EQ (b.lastPosition, at);
+            }
+            EXPECT_EQ (road.isOnStampedRoad(), stamped);
+        }
     }
-    EXPECT_EQ (b.stampedPulls, 0);
 }
 
-TEST_F (BrixelRoadsTest, ResetForgetsEverythingTheRoadHolds)
+TEST_F (BrixelRoadsTest, WhereTheStampsMoveThePlaceTheBlockCrossesOverFromTheOldOne)
 {
-    b.plainSignal = s;
+    // Judged a block late at the start; the stamps know better.
+    b.place -= 512;
+    b.stampedPlace = [] (juce::int64 position) { return position - BrixelAudioRoad::latencySamples; };
+    auto blockLate = [] (int c, juce::int64 k) { return late (c, k - 512); };
+
+    for (int i = 0; i < 8; ++i)
+        ASSERT_TRUE (is (step(), blockLate)) << "block " << i;
+
+    const auto over = processed;
+    auto crossing = [&] (int c, juce::int64 k) {
+        const float x = (float) (k - over + 1) / 512.0f;
+        return blockLate (c, k) + x * (late (c, k) - blockLate (c, k));
+    };
+    ASSERT_TRUE (is (step(), crossing, 1.0e-6f));
+
+    for (int i = 0; i < 8; ++i)
+        ASSERT_TRUE (is (step(), late)) << "block " << i;
+}
+
+TEST_F (BrixelRoadsTest, PlainPullsAlone)
+{
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE (is (step (true, false), late)) << "block " << i;
+    EXPECT_EQ (b.stampedPulls, 0);
+    EXPECT_FALSE (road.isOnStampedRoad());
+}
+
+TEST_F (BrixelRoadsTest, AfterAResetBIsSilentAsLongAsA)
+{
     road.setBSelected (false);
     for (int i = 0; i < 20; ++i)
     {
@@ -617,16 +617,22 @@ TEST_F (BrixelRoadsTest, ResetForgetsEverythingTheRoadHolds)
     // A restart: A and B come 4096 samples later, from silence.
     road.reset();
     road.setBSelected (true);
-    b.signal = [] (int, juce::int64) { return 99.0f; }; // stamps made before the restart: never heard
-    b.plainSignal = [] (int, juce::int64) { return 0.25f; };
-    for (int i = 0; i < 8; ++i)
+    b.signal = [] (int, juce::int64) { return 0.25f; };
+    for (int i = 0; i < 10; ++i)
     {
         juce::AudioBuffer<float> buffer (2, 512);
         brixel::test::fill (buffer, 0.5f);
         road.process (buffer, &b, { position });
         position += 512;
-        EXPECT_EQ (buffer.getMagnitude (0, 0, 512), 0.0f) << "block " << i;
-        EXPECT_EQ (buffer.getMagnitude (1, 0, 512), 0.0f) << "block " << i;
+        if (i < 8)
+        {
+            EXPECT_EQ (buffer.getMagnitude (0, 0, 512), 0.0f) << "block " << i;
+            EXPECT_EQ (buffer.getMagnitude (1, 0, 512), 0.0f) << "block " << i;
+        }
+        else
+        {
+            EXPECT_EQ (buffer.findMinMax (0, 0, 512), juce::Range<float> (0.25f, 0.25f)) << "block " << i;
+        }
     }
     EXPECT_EQ (road.getMeter (0)->readLevelDb(), -1.0e10f + 3.0f);
 }
@@ -654,6 +660,7 @@ TEST_F (BrixelAudioRoadTest, BlocksAllocateNothing)
 {
     road.prepare (48000.0, 512);
     b.signal = [] (int c, juce::int64 i) { return (float) c * 0.1f + brixel::test::sine48k (440.0, i); };
+    b.stampedPlace = [] (juce::int64 position) { return position % 3000; }; // places that move: the crossing too
     juce::AudioBuffer<float> buffer (2, 512), mono (1, 512), longBlock (2, 2000);
     longBlock.clear();
 
@@ -677,7 +684,7 @@ TEST_F (BrixelAudioRoadTest, BlocksAllocateNothing)
         if (i == 35)
             b.present = true;
         if (i == 40)
-            moving = false; // stopped: the live road
+            moving = false; // stopped: plain pulls
         if (i == 45)
             moving = true;
         if (i == 50)

@@ -11,10 +11,9 @@
 namespace brixel::test
 {
 /** A publisher on the stand-in hub that behaves like a Pivlo64 instance towards
-    Brixel: it answers the Pivlo magic, and each block it publishes twice
-    (time-stamped at the block's position, then plain). What it publishes is
-    the test's: signal (channel, sample position) for the stamped copy and
-    plainSignal for the plain one (the same unless the test sets it). */
+    Brixel: it answers the Pivlo magic, and each block it pushes as Pivlo64
+    does (stamped at the block's position plus the latency, then plain).
+    What it publishes is the test's: signal (channel, sample position). */
 class FakePivlo : public zu::test::FakeVornInstance
 {
 public:
@@ -26,7 +25,6 @@ public:
     }
 
     std::function<float (int, juce::int64)> signal = [] (int, juce::int64) { return 0.0f; };
-    std::function<float (int, juce::int64)> plainSignal;
 
     void setChannels (int channels, int blockSize = 4096)
     {
@@ -45,20 +43,15 @@ public:
         if (hub == nullptr)
             return;
 
-        fillBlock (signal, numSamples, position);
-        hub->pushAudioTimestamped (getUniqueId(), m_block.getArrayOfReadPointers(), numSamples, position);
-        fillBlock (plainSignal ? plainSignal : signal, numSamples, position);
+        for (int c = 0; c < m_channels; ++c)
+            for (int i = 0; i < numSamples; ++i)
+                m_block.setSample (c, i, signal (c, position + i));
+
+        hub->pushAudioTimestamped (getUniqueId(), m_block.getArrayOfReadPointers(), numSamples, position + vorncom::publisherLatency);
         hub->pushAudio (getUniqueId(), m_block.getArrayOfReadPointers(), numSamples);
     }
 
 private:
-    void fillBlock (const std::function<float (int, juce::int64)>& source, int numSamples, juce::int64 position)
-    {
-        for (int c = 0; c < m_channels; ++c)
-            for (int i = 0; i < numSamples; ++i)
-                m_block.setSample (c, i, source (c, position + i));
-    }
-
     int m_channels = 2;
     juce::AudioBuffer<float> m_block;
 };

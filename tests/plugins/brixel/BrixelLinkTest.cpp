@@ -462,12 +462,12 @@ TEST_F (BrixelLinkTest, MonoBIntoStereoFollowsBSampleBySample)
     for (int i = 0; i < 12; ++i)
         block (*brixel, &pivlo, 0.0f);
 
-    // Time-stamped: B at the block's own position.
+    // B is what the Pivlo took in the latency before.
     const auto position = playHead.getTimeInSamples();
     const auto out = block (*brixel, &pivlo, 0.0f);
     for (int i = 0; i < 512; ++i)
     {
-        const float expected = 0.70710677f * brixel::test::sine48k (997.0, position + i);
+        const float expected = 0.70710677f * brixel::test::sine48k (997.0, position - 4096 + i);
         ASSERT_EQ (out.getSample (0, i), expected) << i;
         ASSERT_EQ (out.getSample (1, i), expected) << i;
     }
@@ -477,32 +477,34 @@ TEST_F (BrixelLinkTest, PullModeFromThePersistentSetting)
 {
     auto brixel = makeBrixel();
     FakePivlo pivlo;
-    pivlo.signal = [] (int, juce::int64) { return 0.25f; };
-    pivlo.plainSignal = [] (int, juce::int64) { return 0.5f; };
+    pivlo.signal = [] (int c, juce::int64 i) { return (float) (c + 1) * brixel::test::sine48k (441.0, i); };
     brixel->timerCallback();
     brixel->setParam (BrixelParam::toggleAB, 1.0f);
 
-    // Both roads hold B from 4096 samples after the start on.
+    // The stamps line up from 4096 samples after the start on.
     for (int i = 0; i < 9; ++i)
         block (*brixel, &pivlo, 0.0f);
 
+    // The setting says whether B is also pulled at the transport's position;
+    // B is the same either way, and a change leaves no seam.
     struct Case
     {
         float setting;
-        float heard;
+        bool stamped;
     };
-    for (auto c : { Case { 0.0f, 0.25f }, Case { 0.001f, 0.5f }, Case { 0.002f, 0.25f }, Case { 0.001f, 0.5f } })
+    for (auto c : { Case { 0.0f, true }, Case { 0.001f, false }, Case { 0.002f, true }, Case { 0.001f, false } })
     {
         SCOPED_TRACE (c.setting);
         brixel->setParam (BrixelParam::useTimestampedAudio, c.setting);
-
-        // The roads differ here: a change crosses over in 40 ms (four blocks).
-        juce::AudioBuffer<float> out;
-        for (int i = 0; i < 5; ++i)
-            out = block (*brixel, &pivlo, 0.0f);
-        EXPECT_EQ (out.getSample (0, 0), c.heard);
-        EXPECT_EQ (out.getSample (1, 511), c.heard);
-        EXPECT_EQ (brixel->getAudioRoad().isOnStampedRoad(), c.heard == 0.25f);
+        for (int b = 0; b < 3; ++b)
+        {
+            const auto position = playHead.getTimeInSamples();
+            const auto out = block (*brixel, &pivlo, 0.0f);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                    ASSERT_EQ (out.getSample (ch, i), pivlo.signal (ch, position - 4096 + i)) << "block " << b << ", channel " << ch << ", sample " << i;
+            EXPECT_EQ (brixel->getAudioRoad().isOnStampedRoad(), c.stamped);
+        }
     }
     brixel->setParam (BrixelParam::useTimestampedAudio, 0.0f);
 }
@@ -620,9 +622,9 @@ TEST_F (BrixelLinkTest, LinkedBlocksAllocateNothing)
             brixel->setParam (BrixelParam::choose, 0.0f);
         }
         if (i == 15)
-            playHead.setPlaying (false); // stopped: the live road
+            playHead.setPlaying (false); // stopped: plain pulls
         if (i == 20)
-            playHead.setPlaying (true); // and the crossing back to the stamped road
+            playHead.setPlaying (true); // and stamped again after the latency
         if (i == 25)
             brixel->setParam (BrixelParam::useTimestampedAudio, 0.001f);
 

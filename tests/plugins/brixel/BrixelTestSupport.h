@@ -4,13 +4,16 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace brixel::test
 {
-/** A B of any channel count that the test writes sample by sample:
-    signal (channel, stamp) on the stamped road, and plainSignal (channel,
-    running index of the plain frames) on the live road (the same function
-    unless the test sets it). Absent while present is false. */
+/** A B of any channel count, pulled as from the hub: the peer's stream is
+    signal (channel, place), and each pull reads on from the reader's place.
+    A stamped pull first asks stampedPlace (position) where the stamps put the
+    reader (none: where it is); the plain pull of the same length right after
+    it gets the place from before. Absent while present is false. */
 class FakeBSource : public BrixelAudioRoad::BSource
 {
 public:
@@ -18,15 +21,18 @@ public:
     bool present = true;
     int peer = 1;
     std::function<float (int, juce::int64)> signal = [] (int, juce::int64) { return 0.0f; };
-    std::function<float (int, juce::int64)> plainSignal;
+    std::function<std::optional<juce::int64> (juce::int64)> stampedPlace = [] (juce::int64) { return std::nullopt; };
 
     bool partial = false; ///< leaves out the channels whose pointer is null
-    juce::int64 samplesPulled = 0; ///< plain frames handed out so far
+    juce::int64 place = 0; ///< where the next pull reads
     int lastChannelsFilled = 0; ///< channels the last pull wrote
     int nullsGivenToAWholeSource = 0; ///< null pointers passed while not partial: a fault
     juce::int64 lastPosition = -1; ///< where the last stamped pull read
+    std::vector<juce::int64> stampedPositions; ///< every stamped pull's position
     int pulls = 0; ///< blocks (pieces) that asked for B
     int stampedPulls = 0;
+
+    FakeBSource() { stampedPositions.reserve (1 << 14); } // the audio thread allocates nothing
 
     Link beginB (int maxChannels) noexcept override
     {
@@ -40,17 +46,33 @@ public:
     {
         ++stampedPulls;
         lastPosition = position;
-        fill (dest, numSamples, signal, position);
+        stampedPositions.push_back (position);
+        m_before = place;
+        m_afterStamped = numSamples;
+        if (const auto moved = stampedPlace (position))
+            place = *moved;
+        fill (dest, numSamples, place);
+        place += numSamples;
     }
 
     void pullPlainB (float* const* dest, int numSamples) noexcept override
     {
-        fill (dest, numSamples, plainSignal ? plainSignal : signal, samplesPulled);
-        samplesPulled += numSamples;
+        if (m_afterStamped == numSamples)
+        {
+            m_afterStamped = 0;
+            fill (dest, numSamples, m_before);
+            return;
+        }
+        m_afterStamped = 0;
+        fill (dest, numSamples, place);
+        place += numSamples;
     }
 
 private:
-    void fill (float* const* dest, int numSamples, const std::function<float (int, juce::int64)>& source, juce::int64 first) noexcept
+    int m_afterStamped = 0; // the length of a stamped pull just made
+    juce::int64 m_before = 0; // the place before it
+
+    void fill (float* const* dest, int numSamples, juce::int64 first) noexcept
     {
         lastChannelsFilled = 0;
         for (int c = 0; c < channels; ++c)
@@ -62,7 +84,7 @@ private:
             }
 
             for (int i = 0; i < numSamples; ++i)
-                dest[c][i] = source (c, first + i);
+                dest[c][i] = signal (c, first + i);
             ++lastChannelsFilled;
         }
     }

@@ -252,8 +252,8 @@ TEST_F (BrixelWithPivloTest, AMonoPivloPlaysOnBothChannels)
 TEST_F (BrixelWithPivloTest, ATwelveChannelPivloPlaysItsFirstTwoChannelsThroughOldAndCurrentHubs)
 {
     // A current hub fills only the two channels Brixel plays, an old one all
-    // twelve: B is the same either way, on the live road (stopped) and on the
-    // stamped one.
+    // twelve: B is the same either way, pulled plainly (stopped) and at the
+    // transport's position.
     using zu::test::HubBuild;
     for (auto [build, name] : { std::pair { HubBuild::test, "current hub" }, std::pair { HubBuild::withoutVersion, "old hub" } })
     {

@@ -59,21 +59,25 @@ protected:
         return receiver;
     }
 
-    /** The next numSamples of the processor's plain stream, as the receiver pulls them. */
-    static juce::AudioBuffer<float> pullPlain (FakeVornInstance& receiver, VornProcessor& processor, int numSamples)
+    /** What the processor handed the hub in its block at the play head's
+        position, as a receiver gets it: the processor plays silent blocks on
+        for the latency, and the receiver, at that position plus the latency,
+        pulls the frames stamped there. The play head plays on from where it stands. */
+    static juce::AudioBuffer<float> handedOver (FakeVornInstance& receiver, VornProcessor& processor, VornTestPlayHead& playHead, int numSamples)
     {
-        juce::AudioBuffer<float> out (vorncom::maxChannels, numSamples);
-        out.clear();
-        receiver.getHub()->pullAudio (receiver.getUniqueId(), out.getArrayOfWritePointers(), numSamples, processor.getUniqueId());
-        return out;
-    }
+        const auto position = playHead.timeInSamples;
+        for (int done = 0; done < 4096; done += numSamples)
+        {
+            playHead.timeInSamples += numSamples;
+            juce::AudioBuffer<float> silence (2, numSamples);
+            silence.clear();
+            processor.processBlock (silence, noMidi());
+        }
+        playHead.timeInSamples += numSamples;
 
-    /** What the processor stored under the stamps position .. position + numSamples - 1. */
-    static juce::AudioBuffer<float> pullStamped (FakeVornInstance& receiver, VornProcessor& processor, int numSamples, juce::int64 position)
-    {
         juce::AudioBuffer<float> out (vorncom::maxChannels, numSamples);
         out.clear();
-        receiver.getHub()->pullAudioTimestamped (receiver.getUniqueId(), out.getArrayOfWritePointers(), numSamples, processor.getUniqueId(), position);
+        receiver.getHub()->pullAudioTimestamped (receiver.getUniqueId(), out.getArrayOfWritePointers(), numSamples, processor.getUniqueId(), position + 4096);
         return out;
     }
 
@@ -157,11 +161,14 @@ TEST_F (VornLinkOldHubTest, AHubWithoutTheVersionEntryIsToldAtMostEightChannels)
     EXPECT_EQ (exports->getBlockSize (processor->getUniqueId()), blockSize);
 
     // The twelve-channel block still reaches the hub's eight channels.
+    VornTestPlayHead playHead;
+    processor->setPlayHead (&playHead);
     auto receiver = linkReceiver (*processor);
     auto block = randomBlock (12, blockSize, 3);
     const auto input = block;
     processor->processBlock (block, noMidi());
-    expectSame (pullPlain (*receiver, *processor, blockSize), input, 8);
+    expectSame (handedOver (*receiver, *processor, playHead, blockSize), input, 8);
+    processor->setPlayHead (nullptr);
 }
 
 //==============================================================================
@@ -179,16 +186,13 @@ TEST_F (VornLinkTest, WithAudioThruOffTheHubStillGetsTheUndelayedBlock)
     processor->processBlock (block, noMidi());
 
     EXPECT_EQ (block.getMagnitude (0, blockSize), 0.0f) << "the own output is muted";
-    const auto published = pullPlain (*receiver, *processor, blockSize);
+
+    // Stamped with the block's position plus the latency: where the host's
+    // compensated timeline has this block (the calls test checks the stamp itself).
+    const auto published = handedOver (*receiver, *processor, playHead, blockSize);
     expectSame (published, input, 2);
     for (int c = 2; c < vorncom::maxChannels; ++c)
         EXPECT_EQ (published.getMagnitude (c, 0, blockSize), 0.0f) << "channels the processor does not have arrive as silence";
-
-    // Stamped with the block's position plus the latency: where the host's
-    // compensated timeline has this block.
-    expectSame (pullStamped (*receiver, *processor, blockSize, 48000 + 4096), input, 2);
-    EXPECT_EQ (pullStamped (*receiver, *processor, blockSize, 48000).getMagnitude (0, blockSize), 0.0f);
-    EXPECT_EQ (pullPlain (*receiver, *processor, blockSize).getMagnitude (0, blockSize), 0.0f) << "nothing new";
     processor->setPlayHead (nullptr);
 }
 
@@ -196,10 +200,14 @@ TEST_F (VornLinkTest, WithAudioThruOnTheOutputLagsWhatTheHubGot)
 {
     auto processor = makeConnected();
     processor->setParam (VornProcessor::paramAudioThru, 1.0f);
+    VornTestPlayHead playHead;
+    processor->setPlayHead (&playHead);
     processor->prepareToPlay (48000.0, blockSize);
     auto receiver = linkReceiver (*processor);
 
     juce::AudioBuffer<float> output (2, 10 * blockSize);
+    juce::AudioBuffer<float> published (vorncom::maxChannels, blockSize);
+    published.clear();
     for (int b = 0; b < 10; ++b)
     {
         juce::AudioBuffer<float> block (2, blockSize);
@@ -207,16 +215,20 @@ TEST_F (VornLinkTest, WithAudioThruOnTheOutputLagsWhatTheHubGot)
         if (b == 0)
             block.setSample (0, 0, 1.0f);
 
+        playHead.timeInSamples = b * blockSize;
         processor->processBlock (block, noMidi());
         output.copyFrom (0, b * blockSize, block, 0, 0, blockSize);
 
-        const auto published = pullPlain (*receiver, *processor, blockSize);
-        EXPECT_EQ (published.getSample (0, 0), b == 0 ? 1.0f : 0.0f) << b;
-        EXPECT_EQ (published.getMagnitude (0, 1, blockSize - 1), 0.0f) << b;
+        // The hub got the impulse as it came in: a receiver the latency later gets it there.
+        if (b * blockSize == 4096)
+            receiver->getHub()->pullAudioTimestamped (receiver->getUniqueId(), published.getArrayOfWritePointers(), blockSize, processor->getUniqueId(), 4096);
     }
 
     for (int i = 0; i < output.getNumSamples(); ++i)
         ASSERT_EQ (output.getSample (0, i), i == 4096 ? 1.0f : 0.0f) << i;
+    EXPECT_EQ (published.getSample (0, 0), 1.0f);
+    EXPECT_EQ (published.getMagnitude (0, 1, blockSize - 1), 0.0f);
+    processor->setPlayHead (nullptr);
 }
 
 TEST_F (VornLinkTest, TheHubsTestStatesReachItAndTheOutput)
@@ -238,6 +250,8 @@ TEST_F (VornLinkTest, TheHubsTestStatesReachItAndTheOutput)
     {
         SCOPED_TRACE (c.state);
         auto processor = makeConnected();
+        VornTestPlayHead playHead;
+        processor->setPlayHead (&playHead);
         processor->prepareToPlay (48000.0, 4);
         auto receiver = linkReceiver (*processor);
         ASSERT_EQ (exports->setTestState (processor->getUniqueId(), c.state), 1);
@@ -245,12 +259,13 @@ TEST_F (VornLinkTest, TheHubsTestStatesReachItAndTheOutput)
 
         auto block = makeFilled (2, 4, 1.0f);
         processor->processBlock (block, noMidi());
+        EXPECT_EQ (processor->getTestState(), c.next);
 
-        const auto published = pullPlain (*receiver, *processor, 4);
+        const auto published = handedOver (*receiver, *processor, playHead, 4);
         for (int channel = 0; channel < 2; ++channel)
             for (int i = 0; i < 4; ++i)
                 EXPECT_EQ (published.getSample (channel, i), c.published[(size_t) i]) << channel << "/" << i;
-        EXPECT_EQ (processor->getTestState(), c.next);
+        processor->setPlayHead (nullptr);
     }
 }
 

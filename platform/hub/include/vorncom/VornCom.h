@@ -42,6 +42,12 @@ constexpr int32_t maxConnectionIds = 4096; ///< room in every id buffer; the hub
 constexpr int32_t maxNameLength = 128; ///< characters of a name, without the terminator
 constexpr int32_t invalidId = -1;
 
+/** The publishers' latency: Pivlo64 reports it, stamps its blocks that far
+    ahead of its transport position, and a receiver's pulls give the frames
+    published that many samples of processing earlier (the receiver's own
+    input, delayed by its own latency of the same length, lines up with them). */
+constexpr int32_t publisherLatency = 4096;
+
 /** How many bytes of a UTF-8 name fit into a name field: at most maxNameLength,
     cut before a character that would not fit whole. */
 inline int32_t nameLengthToKeep (const char* text) noexcept
@@ -335,9 +341,11 @@ public:
         link (onLinkRequest). numConnections is informative. */
     virtual void restoreLink (IVorn* instance, int32_t savedId, const char* name, int32_t numConnections, int32_t numLinked, const int32_t* linkedIds) = 0;
 
-    /** Links two connections both ways; true when they are (or already were) linked. Makes no callback. */
+    /** Links two connections both ways; true when they are (or already were) linked. Makes no callback.
+        A new link starts both connections' reading of streams afresh (see pullAudio). */
     virtual bool link (int32_t id, int32_t otherId) = 0;
 
+    /** Also starts both connections' reading of streams afresh. */
     virtual void unlink (int32_t id, int32_t otherId) = 0;
 
     /** Writes the ids linked to id into ids (room for maxConnectionIds); returns the count. */
@@ -347,7 +355,8 @@ public:
     virtual void setChannelCount (int32_t id, int32_t channels) = 0;
 
     /** The largest block the instance will push or pull; the stores are sized for it here.
-        The instance (re)prepares: its own reading of peers' FIFOs starts afresh (see pushAudio). */
+        The instance (re)prepares: its own reading of peers' streams starts afresh with
+        nothing from before (see pullAudio), and nobody gets the frames it published before. */
     virtual void setBlockSize (int32_t id, int32_t samplesPerBlock) = 0;
 
     /** The host transport of that instance has stopped. */
@@ -355,22 +364,37 @@ public:
 
     virtual void reservedSlot11() = 0;
 
-    /** Appends numSamples frames to the connection's plain FIFO. Reads exactly the
-        connection's channel count of channel pointers (a null pointer counts as silence).
-
-        FIFO alignment: pulls are not aligned to pushes; each reader has its own read
-        position and takes every frame once, in push order. A reader that starts (first
-        pull from this peer, a new channel count or block size on the peer, or a
-        setBlockSize of the reader's own) or that has fallen a whole store behind
-        restarts with the newest numSamples frames.
-        A pull that finds fewer new frames than asked returns them first, then zeros. */
+    /** Appends numSamples frames to the connection's stream: its frames in the
+        order it processed them. Reads exactly the connection's channel count of
+        channel pointers (a null pointer counts as silence). A plain push right
+        after a stamped push of the same length from the same channel pointers
+        is that block again and adds nothing. */
     virtual void pushAudio (int32_t id, const float* const* channels, int32_t numSamples) = 0;
 
-    /** Stores numSamples frames under the absolute sample stamps samplePosition,
-        samplePosition + 1, ... (a later push to the same stamp replaces it). */
+    /** Appends numSamples frames as pushAudio does, stamped samplePosition,
+        samplePosition + 1, ...: the publisher's transport position plus its
+        latency, the position at which a receiver wants them. */
     virtual void pushAudioTimestamped (int32_t id, const float* const* channels, int32_t numSamples, int64_t samplePosition) = 0;
 
-    /** Fills dest with the next frames of peer's FIFO (see pushAudio).
+    /** Fills dest with the reader's next frames of peer's stream: those that
+        follow the frames of its last pull. A reader pulls once per block it
+        processes, so its pulls keep pace with the peer's processing whatever
+        the transport does, and they give the frames the peer published
+        publisherLatency samples of processing before the reader's block:
+        frames of earlier cycles of the host, never of the current one, so the
+        order in which the host processes the two, or processing them at once,
+        changes nothing. Zeros for frames the peer has not published (or not
+        since it prepared).
+
+        Where the reader's pulls start (its first pull from this peer, after a
+        link or unlink, after its own setBlockSize, on a new stream of the peer,
+        or when its place is lost: a store behind the peer, or ahead of it) the
+        hub judges from the clock which of the peer's pushes belong to the
+        host's current cycle. After the reader's own setBlockSize it gets zeros
+        for what the peer published before that, as its own delay line gives;
+        while a pull gets nothing else the hub judges again (a majority of the
+        pulls decides). A stamped pull sets the place exactly
+        (pullAudioTimestamped), and the place holds from then on.
 
         Channels filled: exactly the channel count of the last getConnectionInfo record
         that this thread fetched for peer (else the peer's current count), so a caller
@@ -380,9 +404,21 @@ public:
         is null alone; other hubs need a pointer for every channel. */
     virtual void pullAudio (int32_t id, float* const* dest, int32_t numSamples, int32_t peer) = 0;
 
-    /** Fills dest with the frames that peer stored under the stamps samplePosition ...
-        samplePosition + numSamples - 1, exactly; zeros where nothing is stored (never
-        pushed, or overwritten by a stamp one store length later). Channels as pullAudio. */
+    /** As pullAudio, after setting the reader's place from the stamps: when the
+        peer's newest frame stamped samplePosition starts a run of numSamples
+        frames stamped on one after another, and that run lies publisherLatency
+        samples (within one of the peer's blocks) before what the peer has
+        published, the reader's place moves to it. A receiver that asks at its
+        transport position, once its transport has moved on without a break for
+        the latency, gets exactly the frames stamped there, and its plain pulls go on
+        from them; otherwise (a stop, a locate, a loop, stamps that do not line
+        up) the place stays where it was.
+
+        A plain pull of the same length right after a stamped pull belongs to the
+        same block: it gets the frames at the place the reader had before the
+        stamped pull (the same frames, unless the stamps moved a place the
+        reader had got audio from), and the place does not advance again.
+        Channels as pullAudio. */
     virtual void pullAudioTimestamped (int32_t id, float* const* dest, int32_t numSamples, int32_t peer, int64_t samplePosition) = 0;
 
     virtual void reservedSlot16() = 0;
