@@ -488,11 +488,9 @@ TEST_F (VornHubTest, AStartingReaderIsPlacedByTheClockAndAfterItsPrepareGetsNoth
         Exchange x (2, n);
         ASSERT_TRUE (vorncom::IVorn::tellSampleRate (x.pivlo.get(), 48000.0));
 
-        auto next = std::chrono::steady_clock::now();
-        auto waitForTheCycle = [&] {
-            next += period;
-            std::this_thread::sleep_until (next);
-        };
+        // A whole cycle's time between cycles, however late one ends: cycles
+        // that catch up back to back would look like one to the clock.
+        auto waitForTheCycle = [&] { std::this_thread::sleep_for (period); };
 
         // The publisher plays before the reader prepares and links: none of that reaches it.
         for (int c = 0; c < 3; ++c, waitForTheCycle())

@@ -130,18 +130,24 @@ void Session::setLoop (juce::int64 start, juce::int64 end)
 void Session::setRealTime (bool realTime)
 {
     m_realTime = realTime;
-    m_clockStartMs = juce::Time::getMillisecondCounterHiRes();
-    m_clockStartBlock = m_renderedBlocks;
+    m_lastBlockStartMs = m_lastBlockEndMs = juce::Time::getMillisecondCounterHiRes() - 1000.0 * m_blockSize / m_sampleRate;
 }
 
 void Session::renderBlock()
 {
     if (m_realTime)
     {
+        // A block starts one block's time after the last one started, and
+        // three quarters of that after it ended at the soonest: a late block
+        // delays the ones after it rather than letting them run back to back
+        // to catch up, so that the cycles stay apart on the clock as an
+        // engine's do (the hub tells cycles apart by it).
         const double blockMs = 1000.0 * m_blockSize / m_sampleRate;
-        const double dueMs = m_clockStartMs + (double) (m_renderedBlocks - m_clockStartBlock) * blockMs;
-        for (auto now = juce::Time::getMillisecondCounterHiRes(); now < dueMs; now = juce::Time::getMillisecondCounterHiRes())
+        const double dueMs = juce::jmax (m_lastBlockStartMs + blockMs, m_lastBlockEndMs + blockMs * 0.75);
+        auto now = juce::Time::getMillisecondCounterHiRes();
+        for (; now < dueMs; now = juce::Time::getMillisecondCounterHiRes())
             juce::MessageManager::getInstance()->runDispatchLoopUntil (juce::jmax (1, (int) (dueMs - now)));
+        m_lastBlockStartMs = now;
     }
 
     ++m_renderedBlocks;
@@ -165,6 +171,9 @@ void Session::renderBlock()
         if (looping && m_position >= m_loopEnd)
             m_position = m_loopStart;
     }
+
+    if (m_realTime)
+        m_lastBlockEndMs = juce::Time::getMillisecondCounterHiRes();
 }
 
 void Session::renderBlocks (int numBlocks)

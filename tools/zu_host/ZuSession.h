@@ -147,8 +147,8 @@ private:
     juce::int64 m_loopStart = 0, m_loopEnd = 0;
     bool m_playing = true;
     bool m_realTime = false;
-    double m_clockStartMs = 0.0; // when block m_clockStartBlock was due (real time)
-    juce::int64 m_renderedBlocks = 0, m_clockStartBlock = 0;
+    double m_lastBlockStartMs = 0.0, m_lastBlockEndMs = 0.0; // real time
+    juce::int64 m_renderedBlocks = 0;
     std::list<Track> m_tracks; // stable addresses
 
     JUCE_DECLARE_NON_COPYABLE (Session)
