@@ -1,6 +1,7 @@
 -- ardour7-lua zu_setup_session.lua <session folder> <rate> <block size> <order>
 -- Makes the session the runs load: a Pivlo64 track and two Brixel64 tracks
--- (B and A selected), each fed the engine-clock signal, each Brixel64's output
+-- (B and A selected), the Pivlo64 track and the A track fed the engine-clock
+-- signal, the B track silence, each Brixel64's output
 -- kept by a capture processor. <order>: "pivlo-first" or "brixel-first" (the
 -- tracks' order in the session).
 local dir, rate, block, order = arg[1], tonumber (arg[2]), tonumber (arg[3]), arg[4]
@@ -30,12 +31,19 @@ local function pivloTrack ()
 	insert (t, ARDOUR.LuaAPI.new_plugin (s, "Tovian Pivlo", ARDOUR.PluginType.VST3, ""), 1)
 end
 
+-- The track that plays B takes in silence (the dummy device's), so that only
+-- B can bring the signal to its output: a B that never arrives fails the check
+-- rather than passing as A.
 local function brixelTrack (name, playB)
 	local t = addTrack (name)
-	insert (t, ARDOUR.LuaAPI.new_luaproc (s, "ZU Engine Clock Signal"), 0)
-	local brixel = insert (t, ARDOUR.LuaAPI.new_plugin (s, "Tovian Brixel", ARDOUR.PluginType.VST3, ""), 1)
+	local index = 0
+	if not playB then
+		insert (t, ARDOUR.LuaAPI.new_luaproc (s, "ZU Engine Clock Signal"), index)
+		index = index + 1
+	end
+	local brixel = insert (t, ARDOUR.LuaAPI.new_plugin (s, "Tovian Brixel", ARDOUR.PluginType.VST3, ""), index)
 	ARDOUR.LuaAPI.set_processor_param (brixel, 0, playB and 1 or 0) -- "Toggle A and B"
-	insert (t, ARDOUR.LuaAPI.new_luaproc (s, "ZU Capture"), 2)
+	insert (t, ARDOUR.LuaAPI.new_luaproc (s, "ZU Capture"), index + 1)
 end
 
 if order == "brixel-first" then
