@@ -170,6 +170,20 @@ TEST (ZuJucePresetNames, ACodeThatIsNoCharacterIsKeptApartAndRefused)
     }
 }
 
+TEST (ZuJucePresetNames, ANulFromMalformedTextIsRefusedNotDropped)
+{
+    // JUCE reads the overlong bytes C0 80 as a NUL inside the text; escaped,
+    // the NUL would vanish and leave "A", another preset's name.
+    const char bytes[] = { '\xc0', '\x80', 'A' };
+    const auto name = juce::String::fromUTF8 (bytes, (int) sizeof (bytes));
+    ASSERT_TRUE (name.containsChar (0) || name.length() > 1) << "the NUL is in the text";
+
+    EXPECT_FALSE (isUsablePresetName (name));
+    EXPECT_EQ (findPresetIndex ({ "A" }, name), -1);
+    EXPECT_TRUE (getNewPresetNameProblem (name, false).endsWith (" cannot be the name of a preset"));
+    EXPECT_FALSE (quotedPresetName (name).containsChar (0));
+}
+
 TEST (ZuJucePresetNames, TheLimitCountsTheBytesOfTheEscapedName)
 {
     // 251 bytes: with ".zup" a name the file system takes, but not the

@@ -49,9 +49,12 @@ std::string utf8Bytes (juce::juce_wchar c)
 }
 
 /** True for a Unicode scalar value: no surrogate, nothing past U+10FFFF. */
+/** False for a lone surrogate, and for the NUL that a String read from
+    malformed UTF-8 (an overlong C0 80) holds: no file name can have either,
+    and escaping drops a NUL, which would leave another name's form. */
 bool isUnicodeCharacter (juce::juce_wchar c)
 {
-    return c <= 0x10FFFF && ! (c >= 0xD800 && c <= 0xDFFF);
+    return c > 0 && c <= 0x10FFFF && ! (c >= 0xD800 && c <= 0xDFFF);
 }
 
 constexpr const char* tagSeparators = " \t\r\n";
