@@ -43,15 +43,18 @@ ZuJuceEditorBase::~ZuJuceEditorBase()
 void ZuJuceEditorBase::openGlStateChanged (ZuOglContextStarter::State state)
 {
     using State = ZuOglContextStarter::State;
-    if (state == State::drawing || state == State::starting)
+    switch (state)
     {
-        // A context on its way keeps the picture of the failure until it draws.
-        if (state == State::drawing)
+        case State::drawing:
             m_noOpenGlView.reset();
-        return;
+            return;
+        case State::waiting:
+        case State::starting: // a context on its way keeps the picture of the failure until it draws
+            return;
+        case State::retrying:
+        case State::unavailable:
+            break;
     }
-    if (state == State::waiting)
-        return;
 
     if (m_noOpenGlView == nullptr)
     {

@@ -62,24 +62,6 @@ const ZuClock& ZuOglContextStarter::getDefaultClock() noexcept
     return ZuClock::getDefault();
 }
 
-juce::String ZuOglContextStarter::describe (State state)
-{
-    switch (state)
-    {
-        case State::waiting:
-            return "waiting";
-        case State::starting:
-            return "starting";
-        case State::drawing:
-            return "drawing";
-        case State::retrying:
-            return "retrying";
-        case State::unavailable:
-            return "unavailable";
-    }
-    return {};
-}
-
 //==============================================================================
 void ZuOglContextStarter::contextMade() noexcept
 {
@@ -182,19 +164,18 @@ void ZuOglContextStarter::fail (const juce::String& problem)
     m_problem = problem;
     ++m_failures;
 
-    const auto attemptText = " (attempt " + juce::String (m_failures) + " of " + juce::String (getMaxAttempts()) + "): ";
-    if (m_failures >= getMaxAttempts())
+    const bool last = m_failures >= getMaxAttempts();
+    const int pauseMs = last ? 0 : m_schedule.pausesMs[(size_t) (m_failures - 1)];
+    juce::Logger::writeToLog ("ERROR: OpenGL is not available to " + m_describeOwner() + " (attempt " + juce::String (m_failures) + " of "
+                              + juce::String (getMaxAttempts()) + "): " + problem
+                              + (last ? juce::String ("; it is drawn without OpenGL while it stays open") : "; trying again in " + juce::String (pauseMs) + " ms"));
+    if (last)
     {
         stopTimer();
-        juce::Logger::writeToLog ("ERROR: OpenGL is not available to " + m_describeOwner() + attemptText + problem
-                                  + "; it is drawn without OpenGL while it stays open");
         setState (State::unavailable);
         return;
     }
 
-    const int pauseMs = m_schedule.pausesMs[(size_t) (m_failures - 1)];
-    juce::Logger::writeToLog ("ERROR: OpenGL is not available to " + m_describeOwner() + attemptText + problem
-                              + "; trying again in " + juce::String (pauseMs) + " ms");
     m_dueMs = now() + pauseMs;
     setState (State::retrying);
     startTimer (tickMs);

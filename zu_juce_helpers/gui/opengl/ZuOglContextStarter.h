@@ -94,8 +94,6 @@ public:
     /** Works out whether an attempt is due now (the timer and the watcher call it). */
     void update();
 
-    static juce::String describe (State state);
-
 private:
     bool isOnScreen() const;
     void attempt();
