@@ -5,7 +5,7 @@
 /**
     What an editor shows, drawn by JUCE's software renderer, while its OpenGL
     context cannot be made: the product's name, a plain message that OpenGL
-    is not available, the reason (libGL's where it gave one), whether the
+    is not available, the reason (the driver's where it can be told), whether the
     editor is still trying, and that the plug-in itself keeps working.
 
     It covers the whole editor and takes its clicks, so that nobody changes a
