@@ -56,19 +56,19 @@ void ZuJuceEditorBase::openGlStateChanged (ZuOglContextStarter::State state)
             break;
     }
 
+    // The view is the whole message: no box, which a host may show anywhere
+    // (behind its own window) or long after the editor drew.
     if (m_noOpenGlView == nullptr)
     {
         m_noOpenGlView = std::make_unique<ZuJuceNoOpenGlView>();
         if (auto* processor = getProcessor())
             m_noOpenGlView->setProductName (processor->getName());
         m_noOpenGlView->setBounds (getLocalBounds());
+        m_noOpenGlView->onClick = [this] { m_glRoot.getContextStarter().tryAgain ("its window was clicked"); };
         addAndMakeVisible (*m_noOpenGlView);
     }
     m_noOpenGlView->toFront (false);
     m_noOpenGlView->setProblem (m_glRoot.getContextStarter().getProblem(), state == State::retrying);
-
-    if (state == State::unavailable)
-        showOpenGLWarning();
 }
 
 void ZuJuceEditorBase::detachProcessor()
