@@ -295,6 +295,7 @@ TEST_P (ZuJuceEditorBaseGivenUpTest, SaysToClickRaisesNoBoxTriesNothingUntilAske
     ASSERT_TRUE (harness.startRendering());
     EXPECT_TRUE (harness.pumpUntil ([&] { return editor.getNoOpenGlView() == nullptr; }));
     EXPECT_EQ (given.shown.starter().getState(), State::drawing);
+    EXPECT_TRUE (log->getLines().contains ("OpenGL works for the editor of ZuTestProcessor after 7 failed attempts"));
     expectOpenGlPicture (harness.capture (juce::String ("editor-opengl-after-") + asking.name));
     EXPECT_TRUE (pumpPostedMessages());
     EXPECT_TRUE (given.warnings.titles.isEmpty());

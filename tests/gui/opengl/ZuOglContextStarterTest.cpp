@@ -352,6 +352,7 @@ TEST (ZuOglContextStarterTest, TryAgainStartsOverAtOnceOnlyWhileFailingAndOnScre
     rig.starter.contextMade();
     rig.starter.update();
     ASSERT_EQ (rig.starter.getState(), State::drawing);
+    EXPECT_TRUE (rig.log.getLines().contains ("OpenGL works for the test editor after 2 failed attempts")) << "every failure counts, before and after starting over";
     rig.starter.tryAgain ("drawing");
     EXPECT_EQ (rig.probe.getNumProbes(), 3) << "not while drawing";
     EXPECT_EQ (rig.attaches, 1);

@@ -110,8 +110,8 @@ void ZuOglContextStarter::update()
             {
                 stopTimer();
                 ZuOglDriverProbe::getCurrent().release();
-                if (m_failures > 0)
-                    juce::Logger::writeToLog ("OpenGL works for " + m_describeOwner() + " after " + juce::String (m_failures) + " failed attempt" + (m_failures == 1 ? "" : "s"));
+                if (m_failuresInAll > 0)
+                    juce::Logger::writeToLog ("OpenGL works for " + m_describeOwner() + " after " + juce::String (m_failuresInAll) + " failed attempt" + (m_failuresInAll == 1 ? "" : "s"));
                 setState (State::drawing);
             }
             else if (! isOnScreen())
@@ -198,6 +198,7 @@ void ZuOglContextStarter::fail (const juce::String& problem)
 {
     m_problem = problem;
     ++m_failures;
+    ++m_failuresInAll;
 
     const bool last = m_failures >= getMaxAttempts();
     const int pauseMs = last ? 0 : m_schedule.pausesMs[(size_t) (m_failures - 1)];

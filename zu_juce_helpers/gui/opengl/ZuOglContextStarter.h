@@ -86,6 +86,7 @@ public:
     /** Why the last attempt failed; empty while none has. */
     juce::String getProblem() const { return m_problem; }
 
+    /** Failed attempts since the attempts last started (over again). */
     int getNumFailedAttempts() const noexcept { return m_failures; }
     int getMaxAttempts() const noexcept { return (int) m_schedule.pausesMs.size() + 1; }
 
@@ -140,7 +141,8 @@ private:
     std::atomic<bool> m_contextMade { false };
     bool m_stopped = false;
     bool m_inAttempt = false;
-    int m_failures = 0;
+    int m_failures = 0; // since the attempts last started
+    int m_failuresInAll = 0;
     double m_dueMs = 0.0; // the next attempt (retrying) or the context's deadline (starting)
     bool m_deadlineRunning = false;
     bool m_hiddenSinceFailure = false; // off screen since an attempt failed
