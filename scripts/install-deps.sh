@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config binutils ccache
+    cmake ninja-build g++ pkg-config binutils ccache patch
     juce-modules-source
     libgtest-dev libgmock-dev libbenchmark-dev
     libfftw3-dev

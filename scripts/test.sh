@@ -12,8 +12,8 @@ bash scripts/install-deps.sh
 
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 
-# The GUI steps name the cause when libGL cannot load its driver: every search
-# path's own error, not only the last one's.
+# When libGL cannot load its driver in a GUI step, the failing test's output
+# shows libGL's own error for every search path, not only the last one's.
 gui_env=(env LIBGL_DEBUG=verbose)
 jobs=$(nproc)
 

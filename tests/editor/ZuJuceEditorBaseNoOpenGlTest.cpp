@@ -1,7 +1,8 @@
 // An editor whose OpenGL context cannot be made: it shows the product's name
-// and why, drawn without OpenGL, says so once in the log per failed attempt,
-// gives the "Open GL Warning" once per process when it gives up, and draws
-// with OpenGL as soon as the driver works, without being opened again.
+// and why, drawn without OpenGL (that view is the whole message: no box),
+// says so once in the log per failed attempt, and draws with OpenGL as soon
+// as the driver works, without being opened again: at the next attempt, or
+// after it gave up, once its window is shown again or the view is clicked.
 //
 // The failures are real where the machine can make them (a driver folder
 // without the driver, a client that asks for an indirect context, which Xvfb
@@ -10,6 +11,7 @@
 // so the real ones are the process's first contact with the driver.
 
 #include "ZuCapturingLogger.h"
+#include "ZuControlTestSupport.h"
 #include "ZuOglHarness.h"
 #include "ZuPictureProbes.h"
 #include "ZuScopedEnv.h"
@@ -111,10 +113,21 @@ std::unique_ptr<ZuOglHarness> makeHarness (std::optional<CapturingLogger>& log)
     });
 }
 
-/** An editor of Pivlo64's size on screen, a backdrop on its root, its log kept. */
+/** The first attempt comes once the window is mapped, just after it shows. */
+bool waitForFirstAttempt (ZuOglHarness& harness)
+{
+    return harness.pumpUntil ([&harness] { return harness.getRoot().getContextStarter().getState() != State::waiting; });
+}
+
+/** An editor of Pivlo64's size on screen, a backdrop on its root, its log
+    kept, its first attempt made. */
 struct ShownEditor
 {
-    ShownEditor() { harness->addChild (backdrop, { 20, 20, 100, 40 }); }
+    ShownEditor()
+    {
+        harness->addChild (backdrop, { 20, 20, 100, 40 });
+        firstAttemptMade = waitForFirstAttempt (*harness);
+    }
 
     ZuJuceEditorBase& editor() { return harness->getEditor(); }
     ZuOglContextStarter& starter() { return harness->getRoot().getContextStarter(); }
@@ -122,7 +135,31 @@ struct ShownEditor
     Backdrop backdrop;
     std::optional<CapturingLogger> log;
     std::unique_ptr<ZuOglHarness> harness = makeHarness (log);
+    bool firstAttemptMade = false;
 };
+
+/** Once the root's screen watcher has seen the window on screen, the window
+    is unmapped as hosts hide a plug-in window and keep its editor (JUCE is
+    not told); true once the watcher has seen that too. */
+bool hideAsHostsDo (ZuOglHarness& harness)
+{
+    auto& pacer = harness.getRoot().getFramePacer();
+    if (! harness.pumpUntil ([&] { return pacer.isOnScreen(); }))
+        return false;
+    harness.getEditor().getPeer()->setVisible (false);
+    return harness.pumpUntil ([&] { return ! pacer.isOnScreen(); });
+}
+
+/** Runs the starter's clock through every pause until it gives up. */
+State runOutOfAttempts (ZuOglContextStarter& starter, ZuManualClock& clock)
+{
+    for (int i = 0; i < starter.getMaxAttempts() && starter.getState() != State::unavailable; ++i)
+    {
+        clock.advanceMilliseconds (10000.0);
+        starter.update();
+    }
+    return starter.getState();
+}
 
 juce::File findSoftwareDriver()
 {
@@ -143,6 +180,7 @@ TEST (ZuJuceEditorBaseNoOpenGlTest, ShowsWhyWhileItTriesAgainAndDrawsOnceTheDriv
     ScriptedDriverProbe probe ({ ScriptedDriverProbe::broken ("failed to load driver: swrast"), ScriptedDriverProbe::usable() });
 
     ShownEditor shown;
+    ASSERT_TRUE (shown.firstAttemptMade);
     auto& harness = *shown.harness;
     auto& editor = shown.editor();
     auto& starter = shown.starter();
@@ -177,47 +215,97 @@ TEST (ZuJuceEditorBaseNoOpenGlTest, ShowsWhyWhileItTriesAgainAndDrawsOnceTheDriv
     expectOpenGlPicture (harness.capture ("editor-opengl-after-a-failed-attempt"));
 }
 
-TEST (ZuJuceEditorBaseNoOpenGlTest, GivenUpItWarnsOncePerProcessAndSaysToReopen)
+/** An editor on screen that gave up: seven failed attempts; the eighth
+    answer, whenever it comes, is that the driver works. */
+struct GivenUpEditor
+{
+    GivenUpEditor()
+    {
+        firstAttemptMade = shown.firstAttemptMade;
+        givenUp = runOutOfAttempts (shown.starter(), starterClock.clock) == State::unavailable;
+    }
+
+    static std::vector<ZuOglDriverProbe::Result> script()
+    {
+        std::vector<ZuOglDriverProbe::Result> answers (7, ScriptedDriverProbe::broken ("the X server offers no OpenGL configuration to draw with"));
+        answers.push_back (ScriptedDriverProbe::usable());
+        return answers;
+    }
+
+    ScopedStarterClock starterClock;
+    WarningRecorder warnings;
+    ScriptedDriverProbe probe { script() };
+    ShownEditor shown;
+    bool firstAttemptMade = false, givenUp = false;
+};
+
+/** How the user gets an editor that gave up to try again. */
+struct Asking
+{
+    const char* name;
+    bool hideFirst; // as a host hides the window (unmapped), before anything is asked
+    std::function<void (ZuJuceEditorBase&)> ask;
+    const char* logged;
+};
+
+void PrintTo (const Asking& asking, std::ostream* out)
+{
+    *out << asking.name;
+}
+
+class ZuJuceEditorBaseGivenUpTest : public testing::TestWithParam<Asking>
+{
+};
+
+TEST_P (ZuJuceEditorBaseGivenUpTest, SaysToClickRaisesNoBoxTriesNothingUntilAskedThenDraws)
 {
     if (! ZuOglHarness::hasDisplay())
         GTEST_SKIP() << "needs an X display";
 
-    ScopedStarterClock starterClock;
-    WarningRecorder warnings;
-    ScriptedDriverProbe probe ({ ScriptedDriverProbe::broken ("the X server offers no OpenGL configuration to draw with") });
-    std::optional<CapturingLogger> log;
+    const auto& asking = GetParam();
+    GivenUpEditor given;
+    ASSERT_TRUE (given.firstAttemptMade && given.givenUp);
+    auto& harness = *given.shown.harness;
+    auto& editor = given.shown.editor();
+    auto& log = given.shown.log;
 
-    const auto runOutOfAttempts = [&] (ZuOglHarness& harness) {
-        auto& starter = harness.getRoot().getContextStarter();
-        for (int i = 0; i < starter.getMaxAttempts() && starter.getState() != State::unavailable; ++i)
-        {
-            starterClock.clock.advanceMilliseconds (10000.0);
-            starter.update();
-        }
-        return starter.getState();
-    };
-
-    {
-        auto made = makeHarness (log);
-        auto& first = *made;
-        ASSERT_EQ (runOutOfAttempts (first), State::unavailable);
-        auto* view = first.getEditor().getNoOpenGlView();
-        ASSERT_NE (view, nullptr);
-        EXPECT_FALSE (view->isStillTrying());
-        EXPECT_TRUE (view->getMessageLines()[0].endsWith ("Close and reopen it once the graphics driver works.")) << view->getMessageLines()[0];
-        expectNoOpenGlPicture (snapshotOf (first.getEditor(), "editor-no-opengl-given-up"));
-        EXPECT_TRUE (pumpPostedMessages());
-        EXPECT_EQ (warnings.titles, juce::StringArray ("Open GL Warning"));
-        EXPECT_TRUE (log->getLines().contains ("OpenGL incompatibility detected"));
-        EXPECT_EQ (log->getLinesStartingWith ("ERROR: ").size(), 7) << "each failure logged once";
-    }
-
-    auto made = makeHarness (log);
-    ASSERT_EQ (runOutOfAttempts (*made), State::unavailable);
+    auto* view = editor.getNoOpenGlView();
+    ASSERT_NE (view, nullptr);
+    EXPECT_FALSE (view->isStillTrying());
+    EXPECT_TRUE (view->getMessageLines()[0].endsWith ("Click here to try again once the graphics driver works.")) << view->getMessageLines()[0];
+    expectNoOpenGlPicture (snapshotOf (editor, "editor-no-opengl-given-up"));
+    EXPECT_EQ (log->getLinesStartingWith ("ERROR: ").size(), 7) << "each failure logged once";
     EXPECT_TRUE (pumpPostedMessages());
-    EXPECT_EQ (warnings.titles.size(), 1) << "once per process";
-    EXPECT_EQ (log->getLinesStartingWith ("ERROR: ").size(), 7);
+    EXPECT_TRUE (given.warnings.titles.isEmpty()) << "the view is the message: no box";
+    EXPECT_FALSE (log->getLines().contains ("OpenGL incompatibility detected"));
+
+    // Nothing more while it stays as it is, or hidden.
+    if (asking.hideFirst)
+    {
+        ASSERT_TRUE (hideAsHostsDo (harness));
+    }
+    given.starterClock.clock.advanceMilliseconds (600000.0);
+    given.shown.starter().update();
+    EXPECT_EQ (given.probe.getNumProbes(), 7);
+
+    // Asked: the next attempt finds the driver.
+    asking.ask (editor);
+    EXPECT_TRUE (harness.pumpUntil ([&] { return given.probe.getNumProbes() == 8; }));
+    EXPECT_TRUE (log->getLines().contains (juce::String ("OpenGL is tried again for the editor of ZuTestProcessor: ") + asking.logged));
+    ASSERT_TRUE (harness.startRendering());
+    EXPECT_TRUE (harness.pumpUntil ([&] { return editor.getNoOpenGlView() == nullptr; }));
+    EXPECT_EQ (given.shown.starter().getState(), State::drawing);
+    EXPECT_TRUE (log->getLines().contains ("OpenGL works for the editor of ZuTestProcessor after 7 failed attempts"));
+    expectOpenGlPicture (harness.capture (juce::String ("editor-opengl-after-") + asking.name));
+    EXPECT_TRUE (pumpPostedMessages());
+    EXPECT_TRUE (given.warnings.titles.isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P (Askings,
+                          ZuJuceEditorBaseGivenUpTest,
+                          testing::Values (Asking { "a-click", false, [] (ZuJuceEditorBase& editor) { click (*editor.getNoOpenGlView()); }, "its window was clicked" },
+                                           Asking { "shown-again", true, [] (ZuJuceEditorBase& editor) { editor.getPeer()->setVisible (true); }, "its window was shown again" }),
+                          [] (const testing::TestParamInfo<Asking>& param) { return juce::String (param.param.name).replaceCharacter ('-', '_').toStdString(); });
 
 TEST (ZuJuceEditorBaseNoOpenGlTest, TakesTheClicksMeantForControlsItHides)
 {
@@ -228,6 +316,7 @@ TEST (ZuJuceEditorBaseNoOpenGlTest, TakesTheClicksMeantForControlsItHides)
     ScriptedDriverProbe probe ({ ScriptedDriverProbe::broken ("no driver") });
     ZuOglHarness harness (450, 117);
     auto& editor = harness.getEditor();
+    ASSERT_TRUE (waitForFirstAttempt (harness));
     ASSERT_NE (editor.getNoOpenGlView(), nullptr);
 
     for (auto point : { juce::Point<int> (5, 5), { 225, 58 }, { 440, 110 } })
@@ -243,6 +332,13 @@ struct RealFailure
     bool emptyDriverFolder; // else the variable's value below
     const char* value;
     const char* reasonHas;
+
+    enum Recovery
+    {
+        nextAttempt, // the driver is back before the next attempt
+        shownAgain, // back after the editor gave up; its host then shows the window again
+        clicked // back after the editor gave up; then the view is clicked
+    } recovery = nextAttempt;
 };
 
 void PrintTo (const RealFailure& failure, std::ostream* out)
@@ -268,6 +364,7 @@ TEST_P (ZuJuceEditorBaseRealFailureTest, FallsBackThenDrawsWhenTheDriverComesBac
     auto environment = std::make_unique<ScopedEnv> (failure.variable, value.toRawUTF8());
 
     ShownEditor shown;
+    ASSERT_TRUE (shown.firstAttemptMade);
     auto& harness = *shown.harness;
     auto& editor = shown.editor();
     auto& starter = shown.starter();
@@ -280,6 +377,15 @@ TEST_P (ZuJuceEditorBaseRealFailureTest, FallsBackThenDrawsWhenTheDriverComesBac
     const auto errors = log->getLinesStartingWith ("ERROR: ");
     ASSERT_EQ (errors.size(), 1);
     EXPECT_TRUE (errors[0].contains (failure.reasonHas)) << errors[0];
+
+    if (failure.recovery != RealFailure::nextAttempt)
+    {
+        ASSERT_EQ (runOutOfAttempts (starter, starterClock.clock), State::unavailable);
+        if (failure.recovery == RealFailure::shownAgain)
+        {
+            ASSERT_TRUE (hideAsHostsDo (harness));
+        }
+    }
 
     // The driver is back (put into the folder, or the variable gone): the
     // next attempt draws, in the same window.
@@ -294,13 +400,25 @@ TEST_P (ZuJuceEditorBaseRealFailureTest, FallsBackThenDrawsWhenTheDriverComesBac
         environment.reset();
     }
 
-    starterClock.clock.advanceMilliseconds (250.0);
+    switch (failure.recovery)
+    {
+        case RealFailure::nextAttempt:
+            starterClock.clock.advanceMilliseconds (250.0);
+            break;
+        case RealFailure::shownAgain:
+            editor.getPeer()->setVisible (true);
+            break;
+        case RealFailure::clicked:
+            ASSERT_NE (editor.getNoOpenGlView(), nullptr);
+            click (*editor.getNoOpenGlView());
+            break;
+    }
     ASSERT_TRUE (harness.startRendering());
     EXPECT_TRUE (harness.pumpUntil ([&] { return editor.getNoOpenGlView() == nullptr; }));
     EXPECT_EQ (starter.getState(), State::drawing);
     expectOpenGlPicture (harness.capture (juce::String ("editor-opengl-after-") + failure.name));
 }
 
-INSTANTIATE_TEST_SUITE_P (Failures, ZuJuceEditorBaseRealFailureTest, testing::Values (RealFailure { "driver-folder-empty", "LIBGL_DRIVERS_PATH", true, nullptr, "swrast" }, RealFailure { "driver-path-missing", "LIBGL_DRIVERS_PATH", false, "/nonexistent", "/nonexistent" }, RealFailure { "indirect-refused", "LIBGL_ALWAYS_INDIRECT", false, "1", "no OpenGL context can be made" }), [] (const testing::TestParamInfo<RealFailure>& param) {
+INSTANTIATE_TEST_SUITE_P (Failures, ZuJuceEditorBaseRealFailureTest, testing::Values (RealFailure { "driver-folder-empty", "LIBGL_DRIVERS_PATH", true, nullptr, "swrast" }, RealFailure { "driver-path-missing", "LIBGL_DRIVERS_PATH", false, "/nonexistent", "/nonexistent" }, RealFailure { "indirect-refused", "LIBGL_ALWAYS_INDIRECT", false, "1", "no OpenGL context can be made" }, RealFailure { "driver-folder-empty-given-up-shown-again", "LIBGL_DRIVERS_PATH", true, nullptr, "swrast", RealFailure::shownAgain }, RealFailure { "driver-folder-empty-given-up-clicked", "LIBGL_DRIVERS_PATH", true, nullptr, "swrast", RealFailure::clicked }), [] (const testing::TestParamInfo<RealFailure>& param) {
     return juce::String (param.param.name).replaceCharacter ('-', '_').toStdString();
 });

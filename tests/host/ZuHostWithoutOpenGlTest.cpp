@@ -141,7 +141,7 @@ TEST_P (ZuHostWithoutOpenGlTest, BothEditorsShowTheirPictureWithoutOpenGlAndTheH
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Machines, ZuHostWithoutOpenGlTest, testing::Values (Case { "no_driver_anywhere", true, "LIBGL_DRIVERS_PATH=/nonexistent", "the X server has no GLX extension" }, Case { "no_driver_in_the_host", false, "LIBGL_DRIVERS_PATH=/nonexistent", "/nonexistent/swrast_dri.so: cannot open shared object file" }, Case { "context_refused", false, "LIBGL_ALWAYS_INDIRECT=1", "no OpenGL context can be made" }), [] (const testing::TestParamInfo<Case>& param) { return std::string (param.param.name); });
+INSTANTIATE_TEST_SUITE_P (Machines, ZuHostWithoutOpenGlTest, testing::Values (Case { "no_driver_anywhere", true, "LIBGL_DRIVERS_PATH=/nonexistent", "the X server has no GLX extension" }, Case { "no_driver_in_the_host", false, "LIBGL_DRIVERS_PATH=/nonexistent", "swrast_dri.so is not in /nonexistent (LIBGL_DRIVERS_PATH): there is no such folder" }, Case { "context_refused", false, "LIBGL_ALWAYS_INDIRECT=1", "no OpenGL context can be made" }), [] (const testing::TestParamInfo<Case>& param) { return std::string (param.param.name); });
 
 TEST (ZuHostDriverFailingOnceTest, TheEditorDrawsOnceTheDriverLoadsWithoutBeingOpenedAgain)
 {
@@ -161,7 +161,7 @@ TEST (ZuHostDriverFailingOnceTest, TheEditorDrawsOnceTheDriverLoadsWithoutBeingO
 
     const auto log = processLogIn (home.getFile());
     const auto run = runWith ({ hostProgram.getFullPathName(), "--screenshots", folder.getFullPathName(), pivloBundle.getFullPathName(), brixelBundle.getFullPathName() },
-                              { "LD_LIBRARY_PATH=" + libraries.getFullPathName(), "LIBGL_DEBUG=verbose" },
+                              { "LD_LIBRARY_PATH=" + libraries.getFullPathName() },
                               home.getFile(),
                               [&] {
                                   EXPECT_TRUE (zu::test::waitUntil ([&] { return log.loadFileAsString().contains ("(attempt 1 of 7)"); }))
@@ -175,7 +175,7 @@ TEST (ZuHostDriverFailingOnceTest, TheEditorDrawsOnceTheDriverLoadsWithoutBeingO
     const auto logText = log.loadFileAsString();
     const auto firstFailure = logText.fromFirstOccurrenceOf ("ERROR: OpenGL is not available to the editor of Tovian Pivlo (attempt 1 of 7): ", true, false)
                                   .upToFirstOccurrenceOf ("\n", false, false);
-    EXPECT_TRUE (firstFailure.contains ("libffi.so.8")) << logText;
+    EXPECT_TRUE (firstFailure.contains ("swrast_dri.so does not load: " + brokenLibrary.getFullPathName())) << logText;
     EXPECT_TRUE (logText.contains ("OpenGL works for the editor of Tovian Pivlo after ")) << logText;
 
     for (auto [bundle, size] : { std::pair { "Pivlo64", "450 x 117" }, std::pair { "Brixel64", "535 x 267" } })

@@ -26,6 +26,13 @@ struct CapturingLogger : juce::Logger
         return lines;
     }
 
+    /** Forgets the lines so far. */
+    void clear()
+    {
+        const juce::ScopedLock sl (lock);
+        lines.clear();
+    }
+
     /** The lines that start with the prefix ("ERROR: "). */
     juce::StringArray getLinesStartingWith (const juce::String& prefix) const
     {

@@ -43,29 +43,32 @@ ZuJuceEditorBase::~ZuJuceEditorBase()
 void ZuJuceEditorBase::openGlStateChanged (ZuOglContextStarter::State state)
 {
     using State = ZuOglContextStarter::State;
-    if (state == State::drawing || state == State::starting)
+    switch (state)
     {
-        // A context on its way keeps the picture of the failure until it draws.
-        if (state == State::drawing)
+        case State::drawing:
             m_noOpenGlView.reset();
-        return;
+            return;
+        case State::waiting:
+        case State::starting: // a context on its way keeps the picture of the failure until it draws
+            return;
+        case State::retrying:
+        case State::unavailable:
+            break;
     }
-    if (state == State::waiting)
-        return;
 
+    // The view is the whole message: no box, which a host may show anywhere
+    // (behind its own window) or long after the editor drew.
     if (m_noOpenGlView == nullptr)
     {
         m_noOpenGlView = std::make_unique<ZuJuceNoOpenGlView>();
         if (auto* processor = getProcessor())
             m_noOpenGlView->setProductName (processor->getName());
         m_noOpenGlView->setBounds (getLocalBounds());
+        m_noOpenGlView->onClick = [this] { m_glRoot.getContextStarter().tryAgain ("its window was clicked"); };
         addAndMakeVisible (*m_noOpenGlView);
     }
     m_noOpenGlView->toFront (false);
     m_noOpenGlView->setProblem (m_glRoot.getContextStarter().getProblem(), state == State::retrying);
-
-    if (state == State::unavailable)
-        showOpenGLWarning();
 }
 
 void ZuJuceEditorBase::detachProcessor()

@@ -36,9 +36,10 @@ class ZuOglChildComponent;
     gesture a host change gesture and an undo transaction.
 
     Without OpenGL (no context can be made, or not yet: the root tries again
-    a few times) the editor shows ZuJuceNoOpenGlView over everything, drawn
-    without OpenGL, and gives the "Open GL Warning" once per process when the
-    root gives up; the processor is not touched by any of it.
+    a few times, and again whenever the window is shown again or the view is
+    clicked) the editor shows ZuJuceNoOpenGlView over everything, drawn
+    without OpenGL; that view is the whole message (no box). The processor is
+    not touched by any of it.
 
     Each frame ends with renderOverlay: the first-frame OpenGL check, the
     profiling display, the debug keys F1..F9 (while the company setting
@@ -258,8 +259,8 @@ public:
     // The info overlay (render thread, inside a frame).
 
     /** Posts the "Open GL Warning" box and its log line to the message
-        thread (never blocks a frame); once per process, whether the driver
-        is too old or OpenGL is not there at all. */
+        thread (never blocks a frame); once per process, for a driver older
+        than OpenGL 2.0 (the first frame's check). */
     void showOpenGLWarning();
 
     /** What showOpenGLWarning shows (title, text); the default is JUCE's

@@ -30,7 +30,7 @@ juce::StringArray ZuJuceNoOpenGlView::getMessageLines() const
 {
     juce::StringArray lines;
     lines.add (juce::String ("OpenGL is not available, so this window cannot draw its controls. ")
-               + (m_stillTrying ? "Trying again..." : "Close and reopen it once the graphics driver works."));
+               + (m_stillTrying ? "Trying again..." : "Click here to try again once the graphics driver works."));
     lines.add ("The plug-in keeps working: sound, parameters and settings are not affected.");
 
     // Last, as it may be long (all of it is in the log).
@@ -66,4 +66,10 @@ void ZuJuceNoOpenGlView::paint (juce::Graphics& g)
     const juce::Graphics::ScopedSaveState clip (g);
     g.reduceClipRegion (inner);
     layout.draw (g, inner.toFloat());
+}
+
+void ZuJuceNoOpenGlView::mouseUp (const juce::MouseEvent& event)
+{
+    if (onClick && getLocalBounds().contains (event.getPosition()))
+        onClick();
 }

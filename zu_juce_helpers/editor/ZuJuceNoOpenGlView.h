@@ -5,12 +5,14 @@
 /**
     What an editor shows, drawn by JUCE's software renderer, while its OpenGL
     context cannot be made: the product's name, a plain message that OpenGL
-    is not available, the reason (libGL's where it gave one), whether the
+    is not available, the reason (the driver's where it can be told), whether the
     editor is still trying, and that the plug-in itself keeps working.
 
     It covers the whole editor and takes its clicks, so that nobody changes a
-    control they cannot see. The frame and background colours are fixed, so
-    that a host's tests can tell this picture from an OpenGL one.
+    control they cannot see; a click asks for another attempt (onClick), as
+    the view says once the editor has stopped trying. The frame and
+    background colours are fixed, so that a host's tests can tell this
+    picture from an OpenGL one.
 
     Threads: message thread only.
 */
@@ -33,7 +35,11 @@ public:
     /** The message lines under the name, as painted. */
     juce::StringArray getMessageLines() const;
 
+    /** Called when the view is clicked (released over it). */
+    std::function<void()> onClick;
+
     void paint (juce::Graphics& g) override;
+    void mouseUp (const juce::MouseEvent& event) override;
 
 private:
     juce::String m_productName;

@@ -48,11 +48,16 @@ ZuOglComponent::ZuOglComponent (const ZuClock& clock)
     m_context.setRenderer (this);
     m_context.setComponentPaintingEnabled (false);
     m_context.setContinuousRepainting (true);
+
+    // A host that unmaps the window and maps it again tells JUCE nothing:
+    // the screen watcher finds out, and the starter may try again.
+    m_screenWatcher.onScreenChanged = [this] (bool) { m_starter.update(); };
 }
 
 ZuOglComponent::~ZuOglComponent()
 {
     // Normally detached already by the editor; then there is nothing left to do.
+    m_screenWatcher.onScreenChanged = nullptr;
     m_starter.stop();
 }
 

@@ -1,5 +1,7 @@
 #include "gui/opengl/ZuOglContextStarter.h"
 
+#include "gui/opengl/ZuOglScreenWatcher.h"
+
 namespace
 {
 // Ticks while an attempt or a deadline is pending; the schedule's own times
@@ -62,24 +64,6 @@ const ZuClock& ZuOglContextStarter::getDefaultClock() noexcept
     return ZuClock::getDefault();
 }
 
-juce::String ZuOglContextStarter::describe (State state)
-{
-    switch (state)
-    {
-        case State::waiting:
-            return "waiting";
-        case State::starting:
-            return "starting";
-        case State::drawing:
-            return "drawing";
-        case State::retrying:
-            return "retrying";
-        case State::unavailable:
-            return "unavailable";
-    }
-    return {};
-}
-
 //==============================================================================
 void ZuOglContextStarter::contextMade() noexcept
 {
@@ -94,14 +78,17 @@ void ZuOglContextStarter::stop()
 
     m_stopped = true;
     stopTimer();
+    cancelPendingUpdate();
     if (m_actions.detach)
         m_actions.detach();
 }
 
 bool ZuOglContextStarter::isOnScreen() const
 {
-    // Where JUCE makes a native context: a window, showing, with an area.
-    return m_surface.getPeer() != nullptr && m_surface.isShowing() && ! m_surface.getBounds().isEmpty();
+    // Where JUCE makes a native context (a window, showing, with an area)
+    // and where anyone could see it (the window viewable).
+    auto* peer = m_surface.getPeer();
+    return peer != nullptr && m_surface.isShowing() && ! m_surface.getBounds().isEmpty() && zu::isNativeWindowViewable (peer->getNativeHandle());
 }
 
 void ZuOglContextStarter::update()
@@ -123,8 +110,8 @@ void ZuOglContextStarter::update()
             {
                 stopTimer();
                 ZuOglDriverProbe::getCurrent().release();
-                if (m_failures > 0)
-                    juce::Logger::writeToLog ("OpenGL works for " + m_describeOwner() + " after " + juce::String (m_failures) + " failed attempt" + (m_failures == 1 ? "" : "s"));
+                if (m_failuresInAll > 0)
+                    juce::Logger::writeToLog ("OpenGL works for " + m_describeOwner() + " after " + juce::String (m_failuresInAll) + " failed attempt" + (m_failuresInAll == 1 ? "" : "s"));
                 setState (State::drawing);
             }
             else if (! isOnScreen())
@@ -146,15 +133,45 @@ void ZuOglContextStarter::update()
             break;
 
         case State::retrying:
-            if (now() >= m_dueMs && isOnScreen())
+        case State::unavailable:
+            if (! isOnScreen())
+            {
+                // Nothing runs while hidden; showing again says when.
+                m_hiddenSinceFailure = true;
+                stopTimer();
+            }
+            else if (m_hiddenSinceFailure)
+            {
+                startAgain ("its window was shown again");
+            }
+            else if (getState() == State::retrying && now() >= m_dueMs)
+            {
                 attempt();
+            }
             break;
 
         case State::drawing:
-        case State::unavailable:
             stopTimer();
             break;
     }
+}
+
+void ZuOglContextStarter::tryAgain (const juce::String& why)
+{
+    if (m_stopped || m_inAttempt)
+        return;
+
+    const auto state = getState();
+    if ((state == State::retrying || state == State::unavailable) && isOnScreen())
+        startAgain (why);
+}
+
+void ZuOglContextStarter::startAgain (const juce::String& why)
+{
+    m_hiddenSinceFailure = false;
+    m_failures = 0;
+    juce::Logger::writeToLog ("OpenGL is tried again for " + m_describeOwner() + ": " + why);
+    attempt();
 }
 
 void ZuOglContextStarter::attempt()
@@ -181,20 +198,21 @@ void ZuOglContextStarter::fail (const juce::String& problem)
 {
     m_problem = problem;
     ++m_failures;
+    ++m_failuresInAll;
 
-    const auto attemptText = " (attempt " + juce::String (m_failures) + " of " + juce::String (getMaxAttempts()) + "): ";
-    if (m_failures >= getMaxAttempts())
+    const bool last = m_failures >= getMaxAttempts();
+    const int pauseMs = last ? 0 : m_schedule.pausesMs[(size_t) (m_failures - 1)];
+    juce::Logger::writeToLog ("ERROR: OpenGL is not available to " + m_describeOwner() + " (attempt " + juce::String (m_failures) + " of "
+                              + juce::String (getMaxAttempts()) + "): " + problem
+                              + (last ? juce::String ("; it is drawn without OpenGL until it is shown again or clicked") : "; trying again in " + juce::String (pauseMs) + " ms"));
+    m_hiddenSinceFailure = false;
+    if (last)
     {
         stopTimer();
-        juce::Logger::writeToLog ("ERROR: OpenGL is not available to " + m_describeOwner() + attemptText + problem
-                                  + "; it is drawn without OpenGL while it stays open");
         setState (State::unavailable);
         return;
     }
 
-    const int pauseMs = m_schedule.pausesMs[(size_t) (m_failures - 1)];
-    juce::Logger::writeToLog ("ERROR: OpenGL is not available to " + m_describeOwner() + attemptText + problem
-                              + "; trying again in " + juce::String (pauseMs) + " ms");
     m_dueMs = now() + pauseMs;
     setState (State::retrying);
     startTimer (tickMs);

@@ -23,8 +23,14 @@
     when the probe says no, or when no context is made within
     contextTimeoutMs of the root being on screen (the context is detached
     again). Each failure is logged once, as an "ERROR: " line naming the
-    attempt and the reason; after the last one the starter gives up for as
-    long as the root lives.
+    attempt and the reason; after the last one the starter gives up.
+
+    On screen means a window, showing, with an area, and viewable on the X
+    server: hosts often hide a plug-in window by unmapping it and show the
+    same editor again later, which JUCE does not report (the GL root's screen
+    watcher does, and calls update). Nothing is tried while the root is off
+    screen, and each time it is shown again after being hidden the attempts
+    start again from the first, as they do when the user asks (tryAgain).
 
     The state and its reason reach the owner through onStateChanged, on the
     message thread, so that it can show what it can without OpenGL.
@@ -35,7 +41,8 @@
     @see ZuOglComponent, ZuOglDriverProbe
 */
 class ZuOglContextStarter : private juce::ComponentMovementWatcher,
-                            private juce::Timer
+                            private juce::Timer,
+                            private juce::AsyncUpdater
 {
 public:
     enum class State
@@ -79,6 +86,7 @@ public:
     /** Why the last attempt failed; empty while none has. */
     juce::String getProblem() const { return m_problem; }
 
+    /** Failed attempts since the attempts last started (over again). */
     int getNumFailedAttempts() const noexcept { return m_failures; }
     int getMaxAttempts() const noexcept { return (int) m_schedule.pausesMs.size() + 1; }
 
@@ -91,22 +99,35 @@ public:
     /** Detaches the context for good: no attempt follows (the editor goes). */
     void stop();
 
-    /** Works out whether an attempt is due now (the timer and the watcher call it). */
+    /** Works out whether an attempt is due now (the timer, the watcher and
+        the root's screen watcher call it). */
     void update();
 
-    static juce::String describe (State state);
+    /** The attempts start again from the first, at once, while they fail or
+        after they gave up (the user asked; `why` goes in the log). Does
+        nothing while the root is off screen, a context is on its way or
+        drawing, or after stop. */
+    void tryAgain (const juce::String& why);
 
 private:
     bool isOnScreen() const;
+    void startAgain (const juce::String& why);
     void attempt();
     void fail (const juce::String& problem);
     void setState (State state);
     double now() const { return m_clock.getMilliseconds(); }
 
+    // JUCE tells the watcher before it maps the window: once more after that.
     void componentMovedOrResized (bool, bool) override { update(); }
-    void componentPeerChanged() override { update(); }
-    void componentVisibilityChanged() override { update(); }
+    void componentPeerChanged() override { updateNowAndSoon(); }
+    void componentVisibilityChanged() override { updateNowAndSoon(); }
     void timerCallback() override { update(); }
+    void handleAsyncUpdate() override { update(); }
+    void updateNowAndSoon()
+    {
+        update();
+        triggerAsyncUpdate();
+    }
 
     using juce::ComponentMovementWatcher::componentMovedOrResized;
     using juce::ComponentMovementWatcher::componentVisibilityChanged;
@@ -120,9 +141,11 @@ private:
     std::atomic<bool> m_contextMade { false };
     bool m_stopped = false;
     bool m_inAttempt = false;
-    int m_failures = 0;
+    int m_failures = 0; // since the attempts last started
+    int m_failuresInAll = 0;
     double m_dueMs = 0.0; // the next attempt (retrying) or the context's deadline (starting)
     bool m_deadlineRunning = false;
+    bool m_hiddenSinceFailure = false; // off screen since an attempt failed
     juce::String m_problem;
 
     JUCE_DECLARE_NON_COPYABLE (ZuOglContextStarter)

@@ -18,8 +18,11 @@
 
     The default probe (getDefault) makes a context on a small window of its
     own, with the configuration JUCE asks for, and reads the renderer's name.
-    libGL's own reasons (lines "libGL error: ...", written to stderr) are
-    collected while it asks and passed on to stderr afterwards.
+    Its reason comes from what it can check itself: which GLX step failed, the
+    X server's error, and for Mesa whether its software driver is in the
+    folders Mesa searches (LIBGL_DRIVERS_PATH or its own) and the loader's
+    error when it does not load. It leaves the process's stderr alone: libGL
+    writes its own lines there, as it would anyway.
 
     Threads: probe and release on the message thread only. getDefault,
     setOverride and getCurrent anywhere.
@@ -33,7 +36,7 @@ public:
     {
         bool usable = false;
 
-        /** Why not, in a sentence, with libGL's reason where it gave one; empty when usable. */
+        /** Why not, in a sentence, with the driver's or the X server's reason; empty when usable. */
         juce::String problem;
     };
 

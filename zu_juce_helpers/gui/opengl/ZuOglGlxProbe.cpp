@@ -10,8 +10,9 @@
 #include <GL/glx.h>
 
 #include <atomic>
-#include <cstdio>
-#include <sys/mman.h>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 namespace
@@ -70,76 +71,90 @@ struct ErrorTrap
 };
 
 //==============================================================================
-// libGL says why a driver did not load only on stderr. While the probe asks,
-// stderr goes to a file in memory (never a pipe: a writer could block on it);
-// afterwards every byte is passed on to the real stderr, and libGL's lines
-// are the reason the probe gives.
-class StderrCapture
+// Why no driver could make the context, from what the probe can check itself
+// (libGL writes its own reasons to the host's stderr, which is not ours to
+// redirect). When Mesa's GLX is the vendor, every Mesa falls back to its
+// software driver, swrast, before giving up: it is looked for in the folders
+// Mesa searches, and loaded as Mesa would, to name the loader's own error.
+
+/** Mesa's convention for a yes/no variable. */
+bool isSetTrue (const char* name)
 {
-public:
-    StderrCapture()
-    {
-        std::fflush (stderr);
-        m_file = memfd_create ("zu-gl-probe-stderr", MFD_CLOEXEC);
-        if (m_file < 0)
-            return;
+    const juce::String value (std::getenv (name));
+    return value == "1" || value.equalsIgnoreCase ("true") || value.equalsIgnoreCase ("y") || value.equalsIgnoreCase ("yes");
+}
 
-        m_saved = dup (STDERR_FILENO);
-        if (m_saved < 0 || dup2 (m_file, STDERR_FILENO) < 0)
-            restore();
+/** The folder Mesa's GLX library was loaded from; empty when Mesa is not loaded. */
+juce::File findMesaGlxFolder()
+{
+    void* mesa = dlopen ("libGLX_mesa.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (mesa == nullptr)
+        return {};
+
+    juce::File folder;
+    link_map* map = nullptr;
+    if (dlinfo (mesa, RTLD_DI_LINKMAP, &map) == 0 && map != nullptr && map->l_name != nullptr)
+    {
+        // The path the loader took may pass through a link (/lib).
+        char* real = realpath (map->l_name, nullptr);
+        folder = juce::File (juce::String (real != nullptr ? real : map->l_name)).getParentDirectory();
+        std::free (real);
     }
+    dlclose (mesa);
+    return folder;
+}
 
-    ~StderrCapture() { finish(); }
+juce::String describeDriverProblem()
+{
+    const auto mesaFolder = findMesaGlxFolder();
+    if (mesaFolder == juce::File())
+        return {};
 
-    /** Puts stderr back, passes on what was written, returns libGL's
-        failures (without its "libGL error:" in front). */
-    juce::StringArray finish()
+    // Mesa's own search: the variable's folders (colon-separated), else the
+    // "dri" folder beside its libraries.
+    juce::String origin;
+    juce::StringArray folders;
+    for (auto* variable : { "LIBGL_DRIVERS_PATH", "LIBGL_DRIVERS_DIR" })
     {
-        juce::StringArray libGlLines;
-        if (m_file < 0)
-            return libGlLines;
-
-        std::fflush (stderr);
-        restore();
-
-        juce::MemoryBlock text;
-        char buffer[4096];
-        if (lseek (m_file, 0, SEEK_SET) == 0)
-            for (ssize_t n; (n = read (m_file, buffer, sizeof (buffer))) > 0;)
-                text.append (buffer, (size_t) n);
-        close (m_file);
-        m_file = -1;
-
-        for (size_t written = 0; written < text.getSize();)
+        if (const auto* value = std::getenv (variable); value != nullptr && geteuid() == getuid())
         {
-            const auto n = write (STDERR_FILENO, static_cast<const char*> (text.getData()) + written, text.getSize() - written);
-            if (n <= 0)
-                break;
-            written += (size_t) n;
-        }
-
-        // Its errors, and with LIBGL_DEBUG=verbose each search path's own
-        // failure (the error line names only the last path's).
-        for (auto& line : juce::StringArray::fromLines (text.toString()))
-            if (line.startsWith ("libGL error:") || line.startsWith ("libGL: MESA-LOADER: failed"))
-                libGlLines.add (line.fromFirstOccurrenceOf (":", false, false).trim());
-        return libGlLines;
-    }
-
-private:
-    void restore()
-    {
-        if (m_saved >= 0)
-        {
-            dup2 (m_saved, STDERR_FILENO);
-            close (m_saved);
-            m_saved = -1;
+            folders.addTokens (value, ":", {});
+            folders.removeEmptyStrings();
+            origin = juce::String (" (") + variable + ")";
+            break;
         }
     }
+    if (origin.isEmpty())
+        folders.add (mesaFolder.getChildFile ("dri").getFullPathName());
 
-    int m_file = -1;
-    int m_saved = -1;
-};
+    const juce::String driverName ("swrast_dri.so");
+    juce::StringArray problems;
+    for (const auto& folder : folders)
+    {
+        // A relative folder is Mesa's relative to the working folder, too.
+        const auto directory = juce::File::getCurrentWorkingDirectory().getChildFile (folder);
+        const auto driver = directory.getChildFile (driverName);
+        if (! directory.isDirectory())
+        {
+            problems.add ("Mesa's software driver " + driverName + " is not in " + directory.getFullPathName() + origin + ": there is no such folder");
+        }
+        else if (! driver.existsAsFile())
+        {
+            problems.add ("Mesa's software driver " + driverName + " is not in " + directory.getFullPathName() + origin);
+        }
+        else if (void* loaded = dlopen (driver.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL))
+        {
+            dlclose (loaded);
+            return {}; // it loads: the driver is not what failed
+        }
+        else
+        {
+            const auto* error = dlerror();
+            problems.add ("Mesa's software driver " + driver.getFullPathName() + " does not load: " + juce::String (error != nullptr ? error : "no reason given"));
+        }
+    }
+    return problems.joinIntoString ("; ");
+}
 
 //==============================================================================
 // The thread's current context (a host may have its own on the message
@@ -165,6 +180,7 @@ struct Failure
 {
     juce::String what;
     juce::String xError;
+    bool drivers = false; // GLX was there: the client's driver may be why
 
     bool failed() const { return what.isNotEmpty(); }
 };
@@ -180,7 +196,6 @@ public:
         if (m_proven.load (std::memory_order_acquire))
             return { true, {} };
 
-        StderrCapture capture;
         auto failure = probeOwnConnection();
 
         // Then the connection JUCE will make the context on: a context that
@@ -188,16 +203,21 @@ public:
         if (! failure.failed())
             failure = probeJuceConnection();
 
-        const auto libGlLines = capture.finish();
         if (! failure.failed())
             return { true, {} };
 
-        // libGL's own words say more than the X server's error that follows them.
+        // A driver that does not load comes first: the X server's error
+        // follows from it (libGL then asks the server for an indirect
+        // context, which it may refuse).
         auto problem = failure.what;
-        if (! libGlLines.isEmpty())
-            problem << ": libGL: " << libGlLines.joinIntoString ("; ");
+        const auto driverProblem = failure.drivers ? describeDriverProblem() : juce::String();
+        if (driverProblem.isNotEmpty())
+            problem << ": " << driverProblem;
         else if (failure.xError.isNotEmpty())
             problem << ": " << failure.xError;
+
+        if (failure.drivers && isSetTrue ("LIBGL_ALWAYS_INDIRECT"))
+            problem << " (LIBGL_ALWAYS_INDIRECT is set: libGL asks the X server for an indirect context)";
         return { false, problem };
     }
 
@@ -251,14 +271,15 @@ private:
     static Failure makeContext (::Display* display)
     {
         const ErrorTrap trap (display);
-        Failure failure { makeContextUntrapped (display), {} };
+        bool glxThere = false;
+        Failure failure { makeContextUntrapped (display, glxThere), {}, glxThere };
         juce::X11Symbols::getInstance()->xSync (display, False);
         if (failure.failed())
             failure.xError = trap.describe();
         return failure;
     }
 
-    static juce::String makeContextUntrapped (::Display* display)
+    static juce::String makeContextUntrapped (::Display* display, bool& glxThere)
     {
         auto* x11 = juce::X11Symbols::getInstance();
         const int screen = x11->xDefaultScreen (display);
@@ -266,6 +287,7 @@ private:
         int errorBase = 0, eventBase = 0;
         if (glXQueryExtension (display, &errorBase, &eventBase) == False)
             return "the X server has no GLX extension";
+        glxThere = true;
 
         // What JUCE's context asks for with its default pixel format: first
         // with its multisampling attributes, then without.

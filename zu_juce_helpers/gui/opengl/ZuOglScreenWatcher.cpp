@@ -37,7 +37,14 @@ void ZuOglScreenWatcher::update()
     else if (! isTimerRunning())
         startTimer (pollIntervalMs);
 
-    m_pacer.setOnScreen (isOnScreen (m_surface));
+    const bool onScreen = isOnScreen (m_surface);
+    m_pacer.setOnScreen (onScreen);
+    if (onScreen != m_onScreen)
+    {
+        m_onScreen = onScreen;
+        if (onScreenChanged)
+            onScreenChanged (onScreen);
+    }
 }
 
 void ZuOglScreenWatcher::updateRefreshRate()

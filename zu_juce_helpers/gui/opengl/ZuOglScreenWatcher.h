@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 /**
     Tells a GL surface's frame pacer whether the surface is on screen, and the
     refresh rate of the display it is on.
@@ -44,6 +46,9 @@ public:
     /** Works out the state again and hands it to the pacer. */
     void update();
 
+    /** Called when the state changes (on or off screen), after the pacer has it. */
+    std::function<void (bool onScreen)> onScreenChanged;
+
 private:
     /** The refresh rate of the display the surface is on (when it has a window). */
     void updateRefreshRate();
@@ -58,6 +63,7 @@ private:
 
     juce::Component& m_surface;
     ZuOglFramePacer& m_pacer;
+    bool m_onScreen = true;
 
     JUCE_DECLARE_NON_COPYABLE (ZuOglScreenWatcher)
 };

@@ -5,11 +5,12 @@
     process: Xlib's default is to exit on a broken connection, which in a
     plug-in is the host with the user's session.
 
-    Losing it is not far-fetched in a process that holds several copies of
-    JUCE: each runs helper programs (gsettings) through a ChildProcess that
-    closes its pipe twice, and the second close lands on whatever descriptor
-    another thread opened in between. The connection then counts as lost, and
-    is never closed: its descriptor number may by then be someone else's.
+    Losing it is not far-fetched in a host that holds other plug-ins' copies
+    of JUCE 7: each runs helper programs (gsettings) through a ChildProcess
+    that closes its pipe twice (ours is patched), and the second close lands on
+    whatever descriptor another thread opened in between. The connection then
+    counts as lost, and is never closed: its descriptor number may by then be
+    someone else's.
 
     Every use of the display goes inside a Use: while one lives, a broken
     connection of this one is noted instead of ending the process (Xlib's
