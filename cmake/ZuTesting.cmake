@@ -21,6 +21,8 @@ function(zu_add_test_suite name)
     cmake_parse_arguments(ARG "PLAIN;GUI;RUN_SERIAL" "PREFIX;TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;LABELS;DEFINITIONS" ${ARGN})
 
     add_executable(${name} ${ARG_SOURCES})
+    # Precompiled headers (cmake/ZuCompileTime.cmake).
+    set_target_properties(${name} PROPERTIES ZU_TEST_SUITE ON)
     if(ARG_PLAIN)
         target_link_libraries(${name} PRIVATE zu_test_env_plain)
     elseif(ARG_GUI)
@@ -78,5 +80,7 @@ function(zu_add_fuzz_target name)
     target_compile_definitions(${name} PRIVATE ZU_FUZZ_MAIN=1)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    # Its instrumentation is not the precompiled headers' (cmake/ZuCompileTime.cmake).
+    set_target_properties(${name} PROPERTIES ZU_COMPILE_ALONE ON)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} zu::warnings)
 endfunction()
