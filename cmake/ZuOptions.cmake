@@ -6,6 +6,8 @@ option(ZU_BUILD_FUZZERS "Build the libFuzzer targets (clang only)" OFF)
 option(ZU_WERROR "Treat compiler warnings as errors in our own code" OFF)
 option(ZU_USE_CCACHE "Use ccache when it is installed" ON)
 option(ZU_PRECOMPILE_HEADERS "Precompile JUCE's and GoogleTest's headers once per build (cmake/ZuCompileTime.cmake)" ON)
+option(ZU_UNITY_TESTS "Compile each test suite's sources in batches (cmake/ZuCompileTime.cmake)" ON)
+set(ZU_UNITY_BATCH_SIZE 8 CACHE STRING "Test sources per batch in a unity build")
 set(ZU_SANITIZE "" CACHE STRING "Sanitizers for every target, e.g. address;undefined or thread")
 
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
