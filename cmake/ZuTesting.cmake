@@ -12,7 +12,8 @@
 # suites name a longer TIMEOUT. Tests holding the same RESOURCE_LOCK never run
 # at once (real input: one keyboard focus). RUN_SERIAL suites run with no other
 # test beside them: their clicks and screen grabs go through the X server, where
-# any other suite's window could take them.
+# any other suite's window could take them. The sources compile in batches
+# that keep each one's file-level names its own (cmake/ZuCompileTime.cmake).
 
 find_package(GTest REQUIRED)
 include(GoogleTest)
@@ -21,6 +22,8 @@ function(zu_add_test_suite name)
     cmake_parse_arguments(ARG "PLAIN;GUI;RUN_SERIAL" "PREFIX;TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;LABELS;DEFINITIONS" ${ARGN})
 
     add_executable(${name} ${ARG_SOURCES})
+    # Precompiled headers and batches of sources (cmake/ZuCompileTime.cmake).
+    set_target_properties(${name} PROPERTIES ZU_TEST_SUITE ON)
     if(ARG_PLAIN)
         target_link_libraries(${name} PRIVATE zu_test_env_plain)
     elseif(ARG_GUI)
@@ -78,5 +81,7 @@ function(zu_add_fuzz_target name)
     target_compile_definitions(${name} PRIVATE ZU_FUZZ_MAIN=1)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    # Its instrumentation is not the precompiled headers' (cmake/ZuCompileTime.cmake).
+    set_target_properties(${name} PROPERTIES ZU_COMPILE_ALONE ON)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} zu::warnings)
 endfunction()

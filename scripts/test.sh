@@ -3,7 +3,8 @@
 # (warnings are errors) and runs every ctest suite in Debug and in Release, the
 # GUI suites under Xvfb, the sanitizer suites and the fuzzers. Each test may
 # run 120 s unless its suite names more (stress, end to end); the whole run
-# stays well inside CI's 90 minutes on a two-core machine.
+# stays well inside CI's 90 minutes on a two-core machine, from a fresh clone
+# with an empty compiler cache too (README, "Build time").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
