@@ -48,10 +48,10 @@ std::string utf8Bytes (juce::juce_wchar c)
     return std::string (bytes, juce::CharPointer_UTF8::getBytesRequiredFor (c));
 }
 
-/** True for a Unicode scalar value: no surrogate, nothing past U+10FFFF. */
-/** False for a lone surrogate, and for the NUL that a String read from
-    malformed UTF-8 (an overlong C0 80) holds: no file name can have either,
-    and escaping drops a NUL, which would leave another name's form. */
+/** True for a Unicode scalar value other than NUL: no surrogate, nothing
+    past U+10FFFF. A String read from malformed UTF-8 (an overlong C0 80)
+    holds a NUL, which no file name can have and escaping would drop,
+    leaving another name's form. */
 bool isUnicodeCharacter (juce::juce_wchar c)
 {
     return c > 0 && c <= 0x10FFFF && ! (c >= 0xD800 && c <= 0xDFFF);

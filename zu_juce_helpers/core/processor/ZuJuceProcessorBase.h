@@ -343,9 +343,10 @@ public:
     juce::String getPresetName() const;
 
     /** Points the current preset record at a folder (escaped form) and name,
-        reading nothing (the file values of the last file are forgotten). Refused (false, nothing changed) for a folder or name
-        that no preset file can have (see isUsablePresetName; "" is the root
-        folder): such a name would stand for another preset's file. */
+        reading nothing (the file values of the last file are forgotten).
+        Refused (false, nothing changed) for a folder or name that no preset
+        file can have (see isUsablePresetName; "" is the root folder): such a
+        name would stand for another preset's file. */
     bool setPresetLocation (const juce::String& folderName, const juce::String& name);
 
     /** Why the last preset that did not load failed, in words for a status
